@@ -14,7 +14,7 @@
 #include "engine/schedule_writer.h"
 #include "engine/task_actions.h"
 #include "engine/task_deleter.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "store/store_connection.h"
 #include "store/table_handle.h"
 #include "store/table_name.h"

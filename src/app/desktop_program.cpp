@@ -31,7 +31,7 @@
 #include "shell/ui/qt_placement.h"
 #include "shell/ui/setup_window.h"
 #include "shell/ui/text_viewer_window.h"
-#include "shell/version.h"
+#include "base/version.h"
 #include "store/table_registry.h"
 #include "store/tables/table_catalog.h"
 #include "store/tables/todo_record.h"

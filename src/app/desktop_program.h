@@ -10,7 +10,7 @@
 #include "platform/qt/qt_sound.h"
 #include "platform/qt/qt_timers.h"
 #include "shell/application.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_runtime.h"
 #include "store/tables/todo_record.h"

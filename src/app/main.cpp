@@ -8,7 +8,7 @@
 #include "app/desktop_program.h"
 #include "app/single_instance.h"
 #include "platform/qt/quit_on_signals.h"
-#include "shell/version.h"
+#include "base/version.h"
 
 namespace {
 

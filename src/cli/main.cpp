@@ -9,7 +9,7 @@
 #include "cli/run_command.h"
 #include "cli/script_commands.h"
 #include "cli/task_commands.h"
-#include "shell/version.h"
+#include "base/version.h"
 
 namespace {
 

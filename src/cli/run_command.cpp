@@ -22,10 +22,10 @@
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_window_system.h"
 #include "shell/application.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "shell/null_runtime.h"
 #include "shell/script_wiring.h"
-#include "shell/version.h"
+#include "base/version.h"
 
 namespace cm {
 

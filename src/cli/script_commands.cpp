@@ -10,7 +10,7 @@
 #include "cli/task_commands.h"
 #include "cli/terminal_runtime.h"
 #include "script/script_queue.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "shell/settings_store.h"
 #include "store/change_stamp.h"
 #include "store/table_name.h"

@@ -16,7 +16,7 @@
 #include "engine/recurrence.h"
 #include "engine/schedule_writer.h"
 #include "engine/task_deleter.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "shell/settings_store.h"
 #include "store/change_stamp.h"
 #include "store/schedule_cascade.h"

@@ -5,8 +5,8 @@
 #include "engine/event_log.h"
 #include "engine/message_router.h"
 #include "engine/schedule_writer.h"
-#include "shell/clock.h"
-#include "shell/runtime.h"
+#include "ports/clock.h"
+#include "ports/runtime.h"
 #include "store/store_error.h"
 
 namespace cm {

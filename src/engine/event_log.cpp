@@ -9,8 +9,8 @@
 #include "base/data_folder.h"
 #include "base/fixed_text.h"
 #include "base/picture.h"
-#include "shell/clock.h"
-#include "shell/settings.h"
+#include "ports/clock.h"
+#include "ports/settings.h"
 
 namespace cm {
 namespace {

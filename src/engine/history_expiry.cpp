@@ -5,9 +5,9 @@
 
 #include "engine/event_log.h"
 #include "engine/task_deleter.h"
-#include "shell/clock.h"
-#include "shell/runtime.h"
-#include "shell/settings.h"
+#include "ports/clock.h"
+#include "ports/runtime.h"
+#include "ports/settings.h"
 #include "store/store_error.h"
 
 namespace cm {

@@ -4,8 +4,8 @@
 
 #include "base/fixed_text.h"
 #include "engine/schedule_writer.h"
-#include "shell/clock.h"
-#include "shell/runtime.h"
+#include "ports/clock.h"
+#include "ports/runtime.h"
 #include "store/standard_warnings.h"
 
 namespace cm {

@@ -2,8 +2,8 @@
 
 #include "base/fixed_text.h"
 #include "engine/event_log.h"
-#include "shell/runtime.h"
-#include "shell/settings.h"
+#include "ports/runtime.h"
+#include "ports/settings.h"
 
 namespace cm {
 

@@ -11,11 +11,11 @@
 #include "engine/message_router.h"
 #include "engine/schedule_writer.h"
 #include "engine/task_actions.h"
-#include "shell/clock.h"
-#include "shell/runtime.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
-#include "shell/version.h"
+#include "ports/clock.h"
+#include "ports/runtime.h"
+#include "ports/settings.h"
+#include "ports/sound.h"
+#include "base/version.h"
 #include "store/store_error.h"
 
 namespace cm {

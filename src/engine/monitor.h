@@ -5,7 +5,7 @@
 
 #include "engine/advance_warning.h"
 #include "engine/history_expiry.h"
-#include "shell/timers.h"
+#include "ports/timers.h"
 #include "store/table_handle.h"
 #include "store/tables/schedule_record.h"
 

@@ -8,7 +8,7 @@
 #include "base/fixed_text.h"
 #include "base/time_of_day.h"
 #include "engine/holiday_calendar.h"
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 
 namespace cm {
 namespace {

@@ -6,7 +6,7 @@
 #include "base/fixed_text.h"
 #include "engine/holiday_calendar.h"
 #include "engine/task_deleter.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "store/transaction.h"
 
 namespace cm {

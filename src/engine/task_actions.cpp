@@ -7,7 +7,7 @@
 #include "base/fixed_text.h"
 #include "engine/command_line.h"
 #include "engine/event_log.h"
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 
 namespace cm {
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/process_launcher.h"
+#include "ports/process_launcher.h"
 
 namespace cm {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/version.h"
+#include "base/version.h"
 
 extern char** environ;
 

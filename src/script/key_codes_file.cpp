@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "script/key_names.h"
-#include "shell/keyboard.h"
+#include "ports/keyboard.h"
 
 namespace cm {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "base/fixed_text.h"
-#include "shell/keyboard.h"
+#include "ports/keyboard.h"
 
 namespace cm {
 namespace {

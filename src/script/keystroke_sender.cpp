@@ -4,11 +4,11 @@
 
 #include "base/time_of_day.h"
 #include "script/keystroke_text.h"
-#include "shell/clock.h"
-#include "shell/keyboard.h"
-#include "shell/runtime.h"
-#include "shell/settings.h"
-#include "shell/timers.h"
+#include "ports/clock.h"
+#include "ports/keyboard.h"
+#include "ports/runtime.h"
+#include "ports/settings.h"
+#include "ports/timers.h"
 
 namespace cm {
 

@@ -8,11 +8,11 @@
 #include "engine/task_actions.h"
 #include "script/keystroke_sender.h"
 #include "script/script_queue.h"
-#include "shell/clock.h"
-#include "shell/dde.h"
-#include "shell/runtime.h"
-#include "shell/settings.h"
-#include "shell/window_system.h"
+#include "ports/clock.h"
+#include "ports/dde.h"
+#include "ports/runtime.h"
+#include "ports/settings.h"
+#include "ports/window_system.h"
 
 namespace cm {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "script/script_queue.h"
-#include "shell/clock.h"
-#include "shell/runtime.h"
-#include "shell/settings.h"
+#include "ports/clock.h"
+#include "ports/runtime.h"
+#include "ports/settings.h"
 #include "shell/settings_store.h"
 #include "store/store_error.h"
 

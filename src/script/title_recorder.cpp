@@ -2,8 +2,8 @@
 
 #include "base/fixed_text.h"
 #include "script/window_finder.h"
-#include "shell/clock.h"
-#include "shell/settings.h"
+#include "ports/clock.h"
+#include "ports/settings.h"
 
 namespace cm {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/window_system.h"
+#include "ports/window_system.h"
 
 namespace cm {
 

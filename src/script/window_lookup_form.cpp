@@ -3,8 +3,8 @@
 #include "base/date.h"
 #include "base/fixed_text.h"
 #include "base/time_of_day.h"
-#include "shell/clock.h"
-#include "shell/runtime.h"
+#include "ports/clock.h"
+#include "ports/runtime.h"
 #include "store/table_registry.h"
 #include "store/tables/table_catalog.h"
 

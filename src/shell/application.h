@@ -11,7 +11,7 @@
 #include "engine/schedule_writer.h"
 #include "engine/task_actions.h"
 #include "engine/task_deleter.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "shell/start_up.h"
 #include "store/tables/holiday_record.h"
 #include "store/tables/link_record.h"

@@ -7,7 +7,7 @@
 #include "base/ini_file.h"
 #include "engine/history_expiry.h"
 #include "engine/task_deleter.h"
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 #include "store/table_name.h"
 #include "store/transaction.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 
 namespace cm {
 

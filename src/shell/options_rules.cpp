@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "shell/runtime.h"
-#include "shell/settings.h"
+#include "ports/runtime.h"
+#include "ports/settings.h"
 #include "shell/settings_store.h"
 
 namespace cm {

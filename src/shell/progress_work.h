@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/timers.h"
+#include "ports/timers.h"
 
 namespace cm {
 

@@ -1,8 +1,8 @@
 #include "shell/script_wiring.h"
 
 #include "engine/task_actions.h"
-#include "shell/keyboard.h"
-#include "shell/window_system.h"
+#include "ports/keyboard.h"
+#include "ports/window_system.h"
 #include "store/tables/table_catalog.h"
 
 namespace cm {

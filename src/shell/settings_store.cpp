@@ -9,9 +9,9 @@
 #include "base/ascii.h"
 #include "base/fixed_text.h"
 #include "base/ini_file.h"
-#include "shell/runtime.h"
-#include "shell/settings.h"
-#include "shell/version.h"
+#include "ports/runtime.h"
+#include "ports/settings.h"
+#include "base/version.h"
 #include "store/table_name.h"
 
 namespace cm {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/progress_work.h"
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 #include "shell/text_search.h"
 #include "store/store_error.h"
 

@@ -1,8 +1,8 @@
 #include "store/change_stamp.h"
 
 #include "base/fixed_text.h"
-#include "shell/clock.h"
-#include "shell/settings.h"
+#include "ports/clock.h"
+#include "ports/settings.h"
 
 namespace cm {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 #include "store/store_error.h"
 
 namespace cm {

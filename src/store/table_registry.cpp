@@ -1,6 +1,6 @@
 #include "store/table_registry.h"
 
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 #include "store/layout_migration.h"
 #include "store/standard_warnings.h"
 #include "store/table_handle.h"

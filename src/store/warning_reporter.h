@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 #include "store/store_error.h"
 
 namespace cm {

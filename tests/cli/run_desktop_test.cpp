@@ -10,7 +10,7 @@
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_window_system.h"
 #include "script/window_finder.h"
-#include "shell/version.h"
+#include "base/version.h"
 
 namespace cm::test {
 namespace {

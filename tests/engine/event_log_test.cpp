@@ -10,7 +10,7 @@
 
 #include "base/fixed_text.h"
 #include "base/picture.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "support/fake_clock.h"
 #include "support/temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include "engine/monitor.h"
 #include "engine/schedule_store_fixture.h"
 #include "engine/task_actions.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "support/fake_timers.h"
 #include "support/recording_ports.h"
 

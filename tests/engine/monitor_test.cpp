@@ -10,7 +10,7 @@
 #include "base/picture.h"
 #include "engine/advance_warning.h"
 #include "engine/monitor_fixture.h"
-#include "shell/version.h"
+#include "base/version.h"
 
 namespace cm {
 namespace {

@@ -14,7 +14,7 @@
 #include "base/fixed_text.h"
 #include "engine/event_log.h"
 #include "platform/posix/posix_process_launcher.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "support/fake_clock.h"
 #include "support/fake_runtime.h"
 #include "support/recording_ports.h"

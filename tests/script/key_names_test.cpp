@@ -4,7 +4,7 @@
 #include <string>
 
 #include "script/key_names.h"
-#include "shell/keyboard.h"
+#include "ports/keyboard.h"
 
 namespace cm {
 namespace {

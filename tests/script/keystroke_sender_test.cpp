@@ -6,7 +6,7 @@
 
 #include "base/time_of_day.h"
 #include "script/keystroke_sender.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "support/fake_clock.h"
 #include "support/fake_runtime.h"
 #include "support/fake_timers.h"

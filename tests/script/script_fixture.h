@@ -17,7 +17,7 @@
 #include "script/script_interpreter.h"
 #include "script/script_loader.h"
 #include "script/script_queue.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "support/fake_timers.h"
 #include "support/recording_ports.h"
 

@@ -6,7 +6,7 @@
 #include "base/time_of_day.h"
 #include "script/title_recorder.h"
 #include "script/window_finder.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "store/store_fixture.h"
 #include "support/fake_clock.h"
 #include "support/recording_ports.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "shell/settings_store.h"
 #include "store/store_connection.h"
 #include "store/table_name.h"

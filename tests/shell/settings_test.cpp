@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/ini_file.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "store/store_connection.h"
 #include "store/table_name.h"
 #include "store/tables/configuration_record.h"

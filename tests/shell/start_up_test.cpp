@@ -9,7 +9,7 @@
 #include "base/fixed_text.h"
 #include "base/ini_file.h"
 #include "engine/event_log.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "shell/settings_store.h"
 #include "store/store_connection.h"
 #include "store/table_name.h"

@@ -2,7 +2,7 @@
 
 #include "base/date.h"
 #include "base/time_of_day.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 
 namespace cm::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 
 namespace cm::test {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "shell/timers.h"
+#include "ports/timers.h"
 
 namespace cm::test {
 

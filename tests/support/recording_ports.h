@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/dde.h"
-#include "shell/keyboard.h"
-#include "shell/notifier.h"
-#include "shell/process_launcher.h"
-#include "shell/sound.h"
-#include "shell/window_system.h"
+#include "ports/dde.h"
+#include "ports/keyboard.h"
+#include "ports/notifier.h"
+#include "ports/process_launcher.h"
+#include "ports/sound.h"
+#include "ports/window_system.h"
 
 namespace cm::test {
 

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "shell/ui/about_window.h"
-#include "shell/version.h"
+#include "base/version.h"
 #include "ui/screenshot.h"
 
 class AboutWindowTest : public QObject {

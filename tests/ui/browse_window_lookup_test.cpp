@@ -13,7 +13,7 @@
 #include "script/ui/update_window_lookup.h"
 #include "script/window_lookup_list.h"
 #include "shell/placement.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "shell/ui/list_model.h"
 #include "store/store_connection.h"
 #include "store/table_name.h"

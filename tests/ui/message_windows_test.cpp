@@ -14,7 +14,7 @@
 #include "engine/message_actions.h"
 #include "engine/message_router.h"
 #include "engine/task_actions.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "shell/ui/message_windows.h"
 #include "store/store_connection.h"
 #include "store/table_name.h"

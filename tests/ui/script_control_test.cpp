@@ -6,7 +6,7 @@
 #include "engine/event_log.h"
 #include "engine/task_actions.h"
 #include "shell/script_wiring.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "shell/ui/frame_tray.h"
 #include "shell/ui/main_window.h"
 #include "store/store_connection.h"

@@ -9,7 +9,7 @@
 #include "engine/task_deleter.h"
 #include "shell/housekeeping.h"
 #include "shell/options_rules.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "shell/settings_store.h"
 #include "shell/ui/setup_window.h"
 #include "store/store_connection.h"

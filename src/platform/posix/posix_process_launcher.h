@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "shell/process_launcher.h"
+#include "ports/process_launcher.h"
 
 namespace cm {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <map>
 
-#include "shell/dde.h"
+#include "ports/dde.h"
 
 namespace cm {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "shell/notifier.h"
+#include "ports/notifier.h"
 
 class QDBusServiceWatcher;
 

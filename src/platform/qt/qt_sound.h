@@ -3,7 +3,7 @@
 #include <QObject>
 #include <functional>
 
-#include "shell/sound.h"
+#include "ports/sound.h"
 
 class QSoundEffect;
 

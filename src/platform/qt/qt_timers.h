@@ -3,7 +3,7 @@
 #include <QObject>
 #include <unordered_map>
 
-#include "shell/timers.h"
+#include "ports/timers.h"
 
 class QTimer;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/keyboard.h"
+#include "ports/keyboard.h"
 
 namespace cm {
 

@@ -3,7 +3,7 @@
 #include "script/ui/update_window_lookup.h"
 #include "script/window_lookup_form.h"
 #include "script/window_lookup_list.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "store/table_registry.h"
 #include "store/tables/table_catalog.h"
 

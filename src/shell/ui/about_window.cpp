@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/icons.h"
-#include "shell/version.h"
+#include "base/version.h"
 
 namespace cm {
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/icons.h"
-#include "shell/version.h"
+#include "base/version.h"
 
 static void registerHelpResources() { Q_INIT_RESOURCE(help); }
 

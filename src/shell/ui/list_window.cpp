@@ -20,7 +20,7 @@
 #include "base/picture.h"
 #include "base/time_of_day.h"
 #include "shell/placement.h"
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/list_focus_hub.h"
 #include "shell/ui/list_model.h"

@@ -16,11 +16,11 @@
 #include <QUrl>
 #include <optional>
 
-#include "shell/runtime.h"
-#include "shell/settings.h"
+#include "ports/runtime.h"
+#include "ports/settings.h"
 #include "shell/ui/frame_tray.h"
 #include "shell/ui/icons.h"
-#include "shell/version.h"
+#include "base/version.h"
 #include "shell/ui/qt_text.h"
 
 namespace cm {

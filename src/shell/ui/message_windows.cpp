@@ -19,10 +19,10 @@
 #include "base/ini_file.h"
 #include "engine/message_actions.h"
 #include "engine/task_actions.h"
-#include "shell/clock.h"
+#include "ports/clock.h"
 #include "shell/placement.h"
-#include "shell/settings.h"
-#include "shell/sound.h"
+#include "ports/settings.h"
+#include "ports/sound.h"
 #include "shell/ui/qt_placement.h"
 #include "shell/ui/qt_text.h"
 

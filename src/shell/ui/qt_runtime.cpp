@@ -18,7 +18,7 @@
 #include "shell/ui/help_window.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/main_window.h"
-#include "shell/version.h"
+#include "base/version.h"
 #include "shell/ui/qt_text.h"
 
 namespace cm {

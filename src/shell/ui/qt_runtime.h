@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 
 class QIcon;
 class QWidget;

@@ -14,7 +14,7 @@
 
 #include "shell/housekeeping.h"
 #include "shell/options_rules.h"
-#include "shell/settings.h"
+#include "ports/settings.h"
 #include "shell/ui/qt_text.h"
 
 namespace cm {

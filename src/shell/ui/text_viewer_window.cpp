@@ -21,7 +21,7 @@
 #include "base/fixed_text.h"
 #include "base/ini_file.h"
 #include "shell/placement.h"
-#include "shell/runtime.h"
+#include "ports/runtime.h"
 #include "shell/ui/progress_window.h"
 #include "shell/ui/qt_placement.h"
 #include "shell/ui/qt_text.h"
