@@ -86,6 +86,7 @@ void Monitor::tick() {
     }
     {
         TickGuard guard(m_inTick);
+        m_ctx.actions.reapChildren();
         m_scriptRunning = false;
         m_hooks->clipboardStep();
         if (!m_ctx.settings.startUpActive) {

@@ -164,6 +164,9 @@ bool TaskActions::runHelper(std::string_view name, const std::vector<std::string
 
 std::size_t TaskActions::reapChildren() {
     std::erase_if(m_children, [this](ProcessId pid) { return m_launcher.hasEnded(pid); });
+    // Programs that tasks and script steps start are not waited for; reaping them here keeps
+    // them from lingering as zombies until the next start.
+    m_launcher.reapFinished();
     return m_children.size();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     virtual LaunchResult openWithDesktop(const std::string& target, const StartOptions& options) = 0;
     // True once the child has ended (it is reaped then), or for an unknown pid.
     virtual bool hasEnded(ProcessId pid) = 0;
+    // Reaps every child started here that has ended, so none stays a zombie; returns how many
+    // are still running.
+    virtual std::size_t reapFinished() = 0;
 };
 
 }  // namespace cm

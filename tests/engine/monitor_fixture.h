@@ -62,8 +62,10 @@ public:
     int steps = 0;
 };
 
-// A monitor on a real store, with the fake clock, timers, runtime and ports around it.
-class MonitorFixture : public ScheduleStoreFixture {
+// A monitor on a real store, with the fake clock, timers, runtime and ports around it. The
+// launcher is the recording one unless a test needs programs to really start.
+template <class Launcher = RecordingProcessLauncher>
+class BasicMonitorFixture : public ScheduleStoreFixture {
 protected:
     void SetUp() override {
         ScheduleStoreFixture::SetUp();
@@ -124,7 +126,7 @@ protected:
     Settings settings;
     FakeTimers timers{&clock};
     RecordingSound sound;
-    RecordingProcessLauncher launcher;
+    Launcher launcher;
     RecordingSink sink;
     CountingStepper stepper;
     EventLog log{m_dir.path(), clock, settings};
@@ -135,5 +137,7 @@ protected:
     Monitor monitor{MonitorContext{runtime, clock, timers, sound, settings, log, schedule, monitorWriter, flaky,
                                    actions, messages}};
 };
+
+using MonitorFixture = BasicMonitorFixture<>;
 
 }  // namespace cm::test

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "base/picture.h"
 #include "engine/advance_warning.h"
 #include "engine/monitor_fixture.h"
+#include "platform/posix/posix_process_launcher.h"
 #include "base/version.h"
 
 namespace cm {
@@ -561,6 +567,42 @@ TEST(MonitorFrameRestore, WantedForChildMessagesOrWhenAskedForEveryRun) {
     EXPECT_FALSE(MessageRouter::frameRestoreWanted(t, s));
     s.maximizeOnRun = true;
     EXPECT_TRUE(MessageRouter::frameRestoreWanted(t, s));
+}
+
+// Our children that have ended but not been reaped, from /proc.
+int zombieChildren() {
+    int zombies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat)) continue;
+        // "pid (comm) state ppid ...": the command name may hold blanks and parentheses.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long parent = 0;
+        std::istringstream rest(stat.substr(close + 1));
+        rest >> state >> parent;
+        zombies += state == 'Z' && parent == getpid();
+    }
+    return zombies;
+}
+
+class MonitorReapTest : public test::BasicMonitorFixture<PosixProcessLauncher> {};
+
+TEST_F(MonitorReapTest, AFinishedProgramLeavesNoZombieAfterTheNextTicks) {
+    ScheduleRecord t = daily(2026, 3, 2);
+    t.command = "true";
+    addTask(t);
+    ASSERT_EQ(zombieChildren(), 0);
+
+    monitor.tick();
+    ASSERT_TRUE(runtime.boxes().empty()) << "the program did not start";
+    for (int i = 0; i < 500 && zombieChildren() == 0; ++i) std::this_thread::sleep_for(10ms);
+    monitor.tick();
+    monitor.tick();
+
+    EXPECT_EQ(zombieChildren(), 0);
 }
 
 }  // namespace

@@ -54,12 +54,17 @@ public:
                        const StartOptions& options) override;
     LaunchResult openWithDesktop(const std::string& target, const StartOptions& options) override;
     bool hasEnded(ProcessId pid) override { return ended.count(pid) > 0 || !running.count(pid); }
+    std::size_t reapFinished() override {
+        ++reapCalls;
+        return running.size() - ended.size();
+    }
 
     std::vector<Call> calls;
     // Programs that fail to start, with the errno they fail with.
     std::map<std::string, int> failing;
     std::set<ProcessId> running;
     std::set<ProcessId> ended;
+    int reapCalls = 0;
 
 private:
     ProcessId m_nextPid = 1000;

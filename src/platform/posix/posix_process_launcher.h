@@ -32,8 +32,7 @@ public:
     LaunchResult openWithDesktop(const std::string& target, const StartOptions& options) override;
     bool hasEnded(ProcessId pid) override;
 
-    // Reaps every started child that has ended; returns how many are still running.
-    std::size_t reapFinished();
+    std::size_t reapFinished() override;
     std::size_t runningCount() const { return m_children.size(); }
 
 private:
