@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "store/store_check.h"
 #include "store/store_connection.h"
 #include "store/table_handle.h"
 #include "store/table_name.h"
@@ -136,5 +137,16 @@ void BM_WalkCategory1e5(benchmark::State& state) {
     state.SetItemsProcessed(seen);
 }
 BENCHMARK(BM_WalkCategory1e5)->Unit(benchmark::kMillisecond);
+
+// The start-up check of a store: SQLite's quick check through a private read-only connection.
+void BM_QuickCheck(benchmark::State& state) {
+    const auto file = scheduleStore(static_cast<int>(state.range(0))) / cm::StoreFiles::kStoreFile;
+    cm::StoreConnection::closeIdle();
+    for (auto _ : state) {
+        const cm::StoreHealth health = cm::StoreCheck::quick(file);
+        if (!health.ok) state.SkipWithError("the store reads as damaged");
+    }
+}
+BENCHMARK(BM_QuickCheck)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

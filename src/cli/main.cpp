@@ -8,6 +8,7 @@
 #include "cli/holiday_commands.h"
 #include "cli/run_command.h"
 #include "cli/script_commands.h"
+#include "cli/store_commands.h"
 #include "cli/task_commands.h"
 #include "base/version.h"
 
@@ -24,6 +25,7 @@ void printUsage(std::FILE* out) {
     cm::printConfigUsage(out);
     cm::printScriptUsage(out);
     cm::printRunUsage(out);
+    cm::printStoreUsage(out);
 }
 
 }  // namespace
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
     if (command == "config") return cm::runConfigCommand(args, folder.path);
     if (command == "script") return cm::runScriptCommand(args, folder.path);
     if (command == "run") return cm::runMonitorCommand(args, folder.path);
+    if (command == "check") return cm::runCheckCommand(args, folder.path);
+    if (command == "recover") return cm::runRecoverCommand(args, folder.path);
     std::fprintf(stderr, "chronomate-cli: unknown command \"%s\"\n", command.c_str());
     printUsage(stderr);
     return 2;

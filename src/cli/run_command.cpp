@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,8 @@ namespace {
 using cli::fail;
 
 constexpr std::string_view kMessagePrefix = "Message: ";
+constexpr std::chrono::seconds kUnreadableStoreLimit{60};
+
 // The longest run --seconds accepts: a month, far below what the timer can count.
 constexpr long kMaxSeconds = 31L * 24 * 3600;
 
@@ -251,6 +254,22 @@ int runMonitorCommand(const std::vector<std::string>& args, const fs::path& data
     scripts.attach(*app.monitor(), nullptr);
 
     QuitOnSignals::connect(qapp, [&runtime] { runtime.quit(0); });
+    // A store that stays unreadable is no monitor at all: after a minute the run ends with status
+    // 2, so a service manager or a script sees it.
+    QTimer readWatch;
+    std::optional<std::chrono::steady_clock::time_point> failingSince;
+    QObject::connect(&readWatch, &QTimer::timeout, &qapp, [&] {
+        if (!app.monitor()->dueReadFailing()) {
+            failingSince.reset();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!failingSince) failingSince = now;
+        if (now - *failingSince < kUnreadableStoreLimit) return;
+        cli::fail("the task store has been unreadable for a minute: " + app.monitor()->dueReadError());
+        runtime.quit(TerminalRuntime::kFailureStatus);
+    });
+    readWatch.start(std::chrono::seconds(1));
     if (options->seconds)
         QTimer::singleShot(std::chrono::seconds(*options->seconds), &qapp, [&runtime] { runtime.quit(0); });
     QCoreApplication::exec();

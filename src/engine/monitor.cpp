@@ -16,6 +16,7 @@
 #include "ports/settings.h"
 #include "ports/sound.h"
 #include "base/version.h"
+#include "store/standard_warnings.h"
 #include "store/store_error.h"
 
 namespace cm {
@@ -133,14 +134,33 @@ void Monitor::refreshStatus() {
 // that occurrence twice. The writer retries the write first on every tick.
 bool Monitor::readDueTask() {
     Table<ScheduleRecord>& schedule = m_ctx.schedule;
-    if (schedule.set(schedule.keyIndex("SCH:KeyDateEnabled")) != StoreCode::kOk) return false;
-    while (schedule.next() == StoreCode::kOk) {
-        if (schedule.record().disabled) return false;
-        if (!m_ctx.writer.awaitsWrite(schedule.record().id)) return true;
+    if (schedule.set(schedule.keyIndex("SCH:KeyDateEnabled")) == StoreCode::kOk) {
+        while (schedule.next() == StoreCode::kOk) {
+            if (schedule.record().disabled || !m_ctx.writer.awaitsWrite(schedule.record().id)) {
+                noteDueRead({});
+                return !schedule.record().disabled;
+            }
+        }
     }
-    // A failed read is a tick without a task; the next tick reads again.
+    const StoreError error = schedule.lastError();
     schedule.clearError();
+    noteDueRead(error.code == StoreCode::kNoRecord ? StoreError{} : error);
     return false;
+}
+
+// A failed due read makes a tick without a task, and the next tick reads again. The failure is
+// shown and logged once, and again only when the error changes, so a damaged or unreadable
+// store is never silently idle, nor a flood of boxes.
+void Monitor::noteDueRead(const StoreError& error) {
+    if (error.ok()) {
+        m_dueReadErrorShown.clear();
+        return;
+    }
+    const std::string described = error.describe();
+    if (described == m_dueReadErrorShown) return;
+    m_dueReadErrorShown = described;
+    m_ctx.log.logEvent(kReadErrorEvent, described);
+    StandardWarnings::show(m_ctx.runtime, kWarnReadError, kReadErrorTable, {}, error);
 }
 
 void Monitor::dueCheck() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/advance_warning.h"
@@ -106,6 +107,10 @@ public:
     static constexpr std::string_view kTitleTimePicture = "T3";
     static constexpr std::string_view kStatusDatePicture = "D3";
     static constexpr std::string_view kStatusTimePicture = "T3";
+    // A due read that fails is shown with warning 26 naming the table, and logged.
+    static constexpr int kWarnReadError = 26;
+    static constexpr std::string_view kReadErrorTable = "Schedule";
+    static constexpr std::string_view kReadErrorEvent = "Store Error";
 
     explicit Monitor(const MonitorContext& context);
     ~Monitor();
@@ -136,6 +141,9 @@ public:
     std::int32_t period() const { return m_period; }
     bool scriptRunning() const { return m_scriptRunning; }
     const HistoryExpiry& historyExpiry() const { return m_history; }
+    // The last due read failed; the error it gave, as shown.
+    bool dueReadFailing() const { return !m_dueReadErrorShown.empty(); }
+    const std::string& dueReadError() const { return m_dueReadErrorShown; }
 
 private:
     enum class Verdict { Run, Skip, Aborted };
@@ -146,6 +154,7 @@ private:
     void refreshStatus();
     void dueCheck();
     bool readDueTask();
+    void noteDueRead(const StoreError& error);
     // False when a question was aborted: the task is left as it is.
     bool fireTask();
     void soundAlarm(const ScheduleRecord& task);
@@ -167,6 +176,7 @@ private:
     int m_holds = 0;
     std::int32_t m_period = kNormalPeriod;
     bool m_scriptRunning = false;
+    std::string m_dueReadErrorShown;
 };
 
 // Holds the monitor for the life of a scope: wrapped around a box the frame owns.

@@ -11,6 +11,8 @@
 #include "ports/settings.h"
 #include "shell/settings_store.h"
 #include "base/version.h"
+#include "store/standard_warnings.h"
+#include "store/store_check.h"
 #include "store/table_name.h"
 #include "store/table_registry.h"
 #include "store/tables/table_catalog.h"
@@ -51,6 +53,7 @@ void StartUp::programBody() {
 }
 
 bool StartUp::openFrame() {
+    if (!storeIsSound()) return false;
     for (TableHandle* table : std::array<TableHandle*, 5>{&m_clipboard, &m_configuration, &m_schedule, &m_scripting,
                                                           &m_windowLookup}) {
         auto use = std::make_unique<TableUse>(*table, m_runtime);
@@ -64,6 +67,19 @@ bool StartUp::openFrame() {
                                    formatDate(now.date, kStatusDatePicture));
     m_runtime.setStatusText(4, formatTime(now.time, kStatusTimePicture));
     return true;
+}
+
+// A damaged store is found before anything opens it for writing, shown with SQLite's own words,
+// and left exactly as it is, so that "chronomate-cli recover" can still read all it holds.
+bool StartUp::storeIsSound() {
+    const std::filesystem::path store = StoreFiles::locate(StoreFiles::kStoreFile);
+    std::error_code ec;
+    if (store.empty() || !std::filesystem::exists(store, ec)) return true;
+    const StoreHealth health = StoreCheck::quick(store);
+    if (health.ok) return true;
+    // Warning 1 ends the program once it is answered.
+    StandardWarnings::show(m_runtime, kWarnInvalidFile, store.string(), {}, health.error());
+    return false;
 }
 
 std::vector<StartUpWindow> StartUp::settingsStep() {

@@ -92,7 +92,11 @@ public:
     Table<ScriptingRecord>& scripting() { return m_scripting; }
     Table<WindowLookupRecord>& windowLookup() { return m_windowLookup; }
 
+    static constexpr int kWarnInvalidFile = 1;
+
 private:
+    bool storeIsSound();
+
     Runtime& m_runtime;
     const Clock& m_clock;
     Settings& m_settings;

@@ -155,6 +155,32 @@ std::shared_ptr<StoreConnection> StoreConnection::open(const std::filesystem::pa
     return connection;
 }
 
+std::shared_ptr<StoreConnection> StoreConnection::openReadOnly(const std::filesystem::path& file,
+                                                               StoreError& error) {
+    error.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = StoreError::make(StoreCode::kFileNotFound, "File not found: " + file.string());
+        return nullptr;
+    }
+    auto connection = std::shared_ptr<StoreConnection>(new StoreConnection());
+    connection->m_path = file;
+    connection->m_pid = getpid();
+    const int rc = sqlite3_open_v2(file.c_str(), &connection->m_db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        error = mapSqliteError(connection->m_db, rc);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(connection->m_db, 1);
+    sqlite3_busy_timeout(connection->m_db, kBusyTimeoutMs);
+    sqlite3_db_config(connection->m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(connection->m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_create_collation(connection->m_db, kCollation, SQLITE_UTF8, nullptr, &collateKey);
+    if (!connection->exec("SELECT count(*) FROM sqlite_master", &error)) return nullptr;
+    connection->setCacheSizeKiB(kDefaultCacheKiB);
+    return connection;
+}
+
 void StoreConnection::closeIdle() {
     auto& all = connections();
     for (auto it = all.begin(); it != all.end();) {

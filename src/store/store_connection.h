@@ -59,6 +59,10 @@ public:
     static std::shared_ptr<StoreConnection> open(const std::filesystem::path& file, bool create, StoreError& error);
     // Closes every connection no table handle uses any more.
     static void closeIdle();
+    // A private, read-only connection to a file that may be damaged or come from elsewhere: it is
+    // never shared with table handles and never writes, not even its journal mode. Defensive
+    // mode is on and the schema untrusted, so nothing the file declares runs with our rights.
+    static std::shared_ptr<StoreConnection> openReadOnly(const std::filesystem::path& file, StoreError& error);
 
     ~StoreConnection();
     StoreConnection(const StoreConnection&) = delete;

@@ -136,22 +136,25 @@ int TableHandle::create() {
     if (!connection) return fail(error);
     const bool ownTransaction = !connection->inTransaction();
     if (ownTransaction && !connection->exec("BEGIN IMMEDIATE", &error)) return fail(error);
-    bool ok = connection->exec(m_sql->createTable(), &error);
-    for (std::size_t k = 0; ok && k < m_layout.keys.size(); ++k)
-        ok = connection->exec(m_sql->createIndex(static_cast<int>(k)), &error);
-    if (ok && !LayoutMigration::recordedVersion(*connection, m_sql->table(), error) && error.ok())
-        ok = LayoutMigration::recordVersion(*connection, m_sql->table(), m_layout.version, error);
-    if (ok && error.ok() && !LayoutMigration::recordedVersion(*connection, LayoutMigration::kCollationEntry, error) &&
-        error.ok())
-        ok = LayoutMigration::recordVersion(*connection, LayoutMigration::kCollationEntry,
-                                            LayoutMigration::kCollationVersion, error);
-    ok = ok && error.ok();
+    bool ok = createSchema(*connection, *m_sql, m_layout.version, error);
     if (ownTransaction) {
         if (ok)
             ok = connection->exec("COMMIT", &error);
         if (!ok) connection->exec("ROLLBACK");
     }
     return ok ? succeed() : fail(error);
+}
+
+bool TableHandle::createSchema(StoreConnection& connection, const TableSql& sql, int version, StoreError& error) {
+    bool ok = connection.exec(sql.createTable(), &error);
+    for (std::size_t k = 0; ok && k < sql.keyCount(); ++k) ok = connection.exec(sql.createIndex(static_cast<int>(k)), &error);
+    if (ok && !LayoutMigration::recordedVersion(connection, sql.table(), error) && error.ok())
+        ok = LayoutMigration::recordVersion(connection, sql.table(), version, error);
+    if (ok && error.ok() && !LayoutMigration::recordedVersion(connection, LayoutMigration::kCollationEntry, error) &&
+        error.ok())
+        ok = LayoutMigration::recordVersion(connection, LayoutMigration::kCollationEntry,
+                                            LayoutMigration::kCollationVersion, error);
+    return ok && error.ok();
 }
 
 void TableHandle::close() {

@@ -39,6 +39,9 @@ public:
     int open();
     // Creates the file when missing and the table, its keys and its layout version.
     int create();
+    // The table, its keys and its recorded layout version on a connection, inside the caller's
+    // transaction; what create() does, for a store that no handle has opened yet.
+    static bool createSchema(StoreConnection& connection, const TableSql& sql, int version, StoreError& error);
     void close();  // commits a streaming batch first
     bool isOpen() const { return m_connection != nullptr; }
 

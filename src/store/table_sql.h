@@ -20,6 +20,7 @@ public:
     static std::string quote(std::string_view identifier);
 
     const std::string& table() const { return m_table; }
+    std::size_t keyCount() const { return m_keys.size(); }
     std::string createTable() const;
     std::string columnDefinition(int field) const;  // "\"Name\" TEXT COLLATE CMKEY NOT NULL DEFAULT ''"
     std::string indexName(int key) const;

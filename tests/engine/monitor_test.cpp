@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <optional>
 #include <string>
@@ -567,6 +568,43 @@ TEST(MonitorFrameRestore, WantedForChildMessagesOrWhenAskedForEveryRun) {
     EXPECT_FALSE(MessageRouter::frameRestoreWanted(t, s));
     s.maximizeOnRun = true;
     EXPECT_TRUE(MessageRouter::frameRestoreWanted(t, s));
+}
+
+// Renames the task table from a second connection, so the monitor's reads fail as they would on
+// a store another program broke.
+void renameTaskTable(const std::filesystem::path& store, const char* from, const char* to) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    sqlite3_create_collation(db, "CMKEY", SQLITE_UTF8, nullptr,
+                             [](void*, int la, const void* a, int lb, const void* b) {
+                                 return std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la))
+                                     .compare(std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+                             });
+    const std::string sql = std::string("ALTER TABLE ") + from + " RENAME TO " + to;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(MonitorTest, FailingDueReadIsShownOnceAndLoggedUntilItReadsAgain) {
+    addTask(daily(2026, 3, 3));
+    const auto store = m_dir.path() / "CM97.TPS";
+    renameTaskTable(store, "s", "s_gone");
+
+    for (int i = 0; i < 3; ++i) monitor.tick();
+    EXPECT_EQ(boxesTitled("File Load Error"), 1);
+    EXPECT_TRUE(monitor.dueReadFailing());
+    int logged = 0;
+    for (const std::string& e : events()) logged += e.rfind(std::string(Monitor::kReadErrorEvent) + "|", 0) == 0;
+    EXPECT_EQ(logged, 1);
+
+    renameTaskTable(store, "s_gone", "s");
+    monitor.tick();
+    EXPECT_FALSE(monitor.dueReadFailing());
+    EXPECT_EQ(boxesTitled("File Load Error"), 1);
+    renameTaskTable(store, "s", "s_gone");
+    monitor.tick();
+    EXPECT_EQ(boxesTitled("File Load Error"), 2);
+    renameTaskTable(store, "s_gone", "s");
 }
 
 // Our children that have ended but not been reaped, from /proc.

@@ -13,9 +13,11 @@
 #include "shell/settings_store.h"
 #include "store/store_connection.h"
 #include "store/table_name.h"
+#include "store/tables/schedule_record.h"
 #include "support/fake_clock.h"
 #include "support/fake_runtime.h"
 #include "support/temp_dir.h"
+#include "support/test_store.h"
 
 namespace cm {
 namespace {
@@ -63,6 +65,32 @@ protected:
     RecordingFrame frame{calls};
     StartUp startUp{runtime, clock, settings, log, frame, m_dir.path()};
 };
+
+TEST_F(StartUpTest, DamagedStoreIsReportedAndLeftUntouched) {
+    {
+        Table<ScheduleRecord> schedule(scheduleLayout(), "cm97\\!s");
+        test::TestStore::open(m_dir.path(), {&schedule});
+        for (int i = 1; i <= 50; ++i) {
+            schedule.clear();
+            schedule.record().id = i;
+            schedule.record().message = "reminder " + std::to_string(i) + std::string(200, '.');
+            ASSERT_EQ(schedule.add(), 0);
+        }
+        test::TestStore::close({&schedule});
+    }
+    const auto store = m_dir / std::string(StoreFiles::kStoreFile);
+    test::damagePageHolding(store, "reminder 25.");
+    const std::string before = test::readFile(store);
+
+    startUp.programBody();
+    EXPECT_FALSE(startUp.openFrame());
+
+    ASSERT_EQ(runtime.boxes().size(), 1u);
+    EXPECT_EQ(runtime.boxes()[0].request.title, "Invalid File");
+    EXPECT_NE(runtime.boxes()[0].request.text.find(store.string()), std::string::npos);
+    EXPECT_EQ(runtime.endedWith, "Invalid File!");
+    EXPECT_EQ(test::readFile(store), before);
+}
 
 TEST_F(StartUpTest, FirstStartCreatesTheStoreWritesTheVersionAndLogsStartAndExit) {
     setIni("LogEvents", "1");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <string_view>
 
 #include "store/table_handle.h"
 
@@ -16,5 +17,9 @@ public:
     // Closes the tables and every idle connection, so the folder's files can be removed.
     static void close(std::initializer_list<TableHandle*> tables);
 };
+
+// Overwrites the cells of the store page that holds marker, as a failing disk would; the page
+// header stays, so SQLite reads the page as damaged rather than missing.
+void damagePageHolding(const std::filesystem::path& file, std::string_view marker);
 
 }  // namespace cm::test
