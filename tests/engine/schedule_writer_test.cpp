@@ -176,10 +176,12 @@ TEST_F(ScheduleWriterTest, AFailedWriteIsRetriedAndNeverFiresTwice) {
     schedule.record().id = id;
     ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
 
+    const std::int64_t rec = schedule.recordNumber();
+    const ScheduleRecord fired = schedule.record();
     StoreLock lock(m_dir / "CM97.TPS");
     EXPECT_FALSE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
     EXPECT_EQ(writer.lastError().code, StoreCode::kFileLocked);
-    EXPECT_TRUE(writer.awaitsWrite(id));
+    EXPECT_TRUE(writer.awaitsWrite(rec, fired));
     EXPECT_EQ(schedule.record().date, ymd(2026, 3, 3));  // the moved moment is kept
     lock.release();
 
@@ -188,7 +190,7 @@ TEST_F(ScheduleWriterTest, AFailedWriteIsRetriedAndNeverFiresTwice) {
     EXPECT_EQ(stale.date, ymd(2026, 3, 2));
     clock.set(Moment{ymd(2026, 3, 2), hm(9, 5)});  // a later tick: the clock has moved on
     ASSERT_TRUE(writer.retryPending()) << writer.lastError().text;
-    EXPECT_FALSE(writer.awaitsWrite(id));
+    EXPECT_FALSE(writer.awaitsWrite(rec, fired));
     EXPECT_EQ(writer.pendingCount(), 0u);
 
     const std::vector<ScheduleRecord> all = allTasks();
@@ -217,8 +219,10 @@ TEST_F(ScheduleWriterTest, AOnceTaskThatCannotBeDeletedYetIsRetried) {
     const std::int32_t id = addTask(task("Once", 2026, 3, 2));
     schedule.record().id = id;
     ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    const std::int64_t rec = schedule.recordNumber();
+    const ScheduleRecord fired = schedule.record();
     EXPECT_FALSE(w.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
-    EXPECT_TRUE(w.awaitsWrite(id));
+    EXPECT_TRUE(w.awaitsWrite(rec, fired));
     EXPECT_EQ(allTasks().size(), 1u);  // no history before the task is gone
 
     EXPECT_FALSE(w.retryPending());
