@@ -208,8 +208,10 @@ ScheduleRecord ScheduleWriter::moveFrom(const Plan& plan, ScheduleRecord task,
     return task;
 }
 
-ScheduleRecord ScheduleWriter::historyOf(const Plan& plan, const ScheduleRecord& task) {
-    ScheduleRecord history = task;
+// The occurrence as it ran: what it showed and started, whatever the row holds by now.
+ScheduleRecord ScheduleWriter::historyOf(const Plan& plan) {
+    ScheduleRecord history = plan.fired;
+    history.skipNextTime = 0;
     history.completed = 1;
     history.disabled = 1;
     history.date = plan.due.date;
@@ -248,7 +250,6 @@ bool ScheduleWriter::rescheduleAfterRun(const DueMoment& saved, bool skipped, st
 bool ScheduleWriter::run(const Plan& plan) {
     Transaction transaction({&m_schedule, &m_scripting}, kMonitorWaitMs);
     if (!transaction.begin()) return fail(transaction.lastError());
-    ScheduleRecord ran = plan.fired;
     std::int32_t copyId = 0;
     const int code = m_schedule.getByNumber(plan.recordNumber);
     if (code == StoreCode::kOk && holdsMoment(m_schedule.record(), plan.due)) {
@@ -267,12 +268,11 @@ bool ScheduleWriter::run(const Plan& plan) {
             if (copyId != 0) m_schedule.record().exceptionLink = copyId;
             if (m_schedule.put() != StoreCode::kOk) return fail(m_schedule.lastError());
         }
-        ran = task;
     } else if (code != StoreCode::kOk && code != StoreCode::kNoRecord) {
         return fail(m_schedule.lastError());
     }
-    if (!ran.noHistory) {
-        ScheduleRecord history = historyOf(plan, ran);
+    if (!plan.fired.noHistory) {
+        ScheduleRecord history = historyOf(plan);
         if (copyId != 0) history.exceptionLink = copyId;
         if (addScheduleWithNextId(m_schedule, history) == 0) return fail(m_schedule.lastError());
     }

@@ -97,7 +97,7 @@ private:
     // The task moved on from the occurrence that ran; copy receives the one-time copy that
     // its exceptions call for.
     ScheduleRecord moveFrom(const Plan& plan, ScheduleRecord task, std::optional<ScheduleRecord>& copy);
-    static ScheduleRecord historyOf(const Plan& plan, const ScheduleRecord& task);
+    static ScheduleRecord historyOf(const Plan& plan);
     // Writes the task, with its one-time copy and the copy's script in the same transaction.
     // copyId gets the copy's ID. A task no longer stored counts as written.
     bool storeTask(const ScheduleRecord& task, const std::optional<ScheduleRecord>& copy, std::int32_t& copyId);

@@ -11,11 +11,14 @@
 #include "engine/advance_warning.h"
 #include "engine/monitor_fixture.h"
 #include "shell/version.h"
+#include "store/transaction.h"
+#include "support/child_process.h"
 
 namespace cm {
 namespace {
 
 using namespace std::chrono_literals;
+using test::Child;
 using test::MonitorFixture;
 using Strings = std::vector<std::string>;
 
@@ -491,6 +494,47 @@ TEST_F(MonitorTest, FailedRescheduleWriteNeverFiresTheOccurrenceTwice) {
     EXPECT_FALSE(read(onceId, r));
     EXPECT_EQ(monitorWriter.pendingCount(), 0u);
     ASSERT_EQ(history().size(), 2u);
+}
+
+// Another station holds the store: both due tasks fire on consecutive ticks without the store's
+// 2-second wait, and the tick after the store is free writes both moves and tells the lists.
+TEST_F(MonitorTest, ATickNeverWaitsForAStoreAnotherStationHolds) {
+    ScheduleRecord first = daily(2026, 3, 2);
+    first.command = "first";
+    ScheduleRecord second = first;
+    second.command = "second";
+    addTask(first);
+    addTask(second);
+    Child station([](int report, int go) {
+        Table<ScheduleRecord> other(scheduleLayout(), "cm97\\!s");
+        if (other.open() != 0) _exit(2);
+        Transaction holding({&other});
+        if (!holding.begin()) _exit(2);
+        Child::signal(report);
+        Child::await(go);
+    });
+    ASSERT_TRUE(station.waitFor());
+
+    for (const char* program : {"first", "second"}) {
+        const auto start = std::chrono::steady_clock::now();
+        monitor.tick();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << program;
+        EXPECT_EQ(programsRun().back(), program);
+        clock.advanceSeconds(1);
+    }
+    EXPECT_EQ(monitorWriter.pendingCount(), 2u);
+    monitor.tick();  // nothing else is due; the rows that ran are passed over
+    EXPECT_EQ(programsRun().size(), 2u);
+    const int posts = scheduleChangedPosts();
+
+    station.go();
+    EXPECT_EQ(station.finish(), 0);
+    monitor.tick();
+    EXPECT_EQ(monitorWriter.pendingCount(), 0u);
+    EXPECT_EQ(scheduleChangedPosts(), posts + 1);
+    EXPECT_EQ(history().size(), 2u);
+    for (const ScheduleRecord& r : allTasks())
+        if (!r.completed) EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 3)) << r.command;
 }
 
 TEST_F(MonitorTest, SixtyOpenMessageWindowsTurnTheNextMessageIntoAFrameBox) {

@@ -11,60 +11,13 @@
 #include "store/table_registry.h"
 #include "store/transaction.h"
 #include "store_fixture.h"
+#include "support/child_process.h"
 #include "support/fake_runtime.h"
 
 namespace cm::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A child process running body. SQLite connections must not cross fork(), so the parent
-// forks with none open on the store and opens its own afterwards.
-struct Child {
-    pid_t pid = -1;
-    int toParent = -1;  // the child's reports
-    int toChild = -1;   // go signals
-
-    explicit Child(const std::function<void(int report, int go)>& body) {
-        int up[2], down[2];
-        if (pipe(up) != 0 || pipe(down) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(up[0]);
-            close(down[1]);
-            body(up[1], down[0]);
-            _exit(0);
-        }
-        close(up[1]);
-        close(down[0]);
-        toParent = up[0];
-        toChild = down[1];
-    }
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        close(toParent);
-        close(toChild);
-    }
-    void go() const {
-        const char byte = 1;
-        EXPECT_EQ(write(toChild, &byte, 1), 1);
-    }
-    bool waitFor() const {
-        char byte = 0;
-        return read(toParent, &byte, 1) == 1;
-    }
-    static void signal(int fd) {
-        const char byte = 1;
-        if (write(fd, &byte, 1) != 1) _exit(3);
-    }
-    static void await(int fd) {
-        char byte = 0;
-        if (read(fd, &byte, 1) != 1) _exit(3);
-    }
-};
 
 class CrashTest : public StoreFixture {
 protected:
