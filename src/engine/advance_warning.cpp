@@ -88,7 +88,7 @@ void AdvanceWarning::check() {
 // Only the mark is written, on the row as it is now: while the box was open another station
 // may have changed the task, and a task it moved or deleted needs no mark for this warning.
 bool AdvanceWarning::markWarned(const Warned& warned) {
-    Transaction transaction({&m_schedule}, ScheduleWriter::kMonitorWaitMs);
+    Transaction transaction({&m_schedule}, Transaction::kTickWaitMs);
     if (!transaction.begin()) return false;
     const int code = m_schedule.getByNumber(warned.recordNumber);
     if (code == StoreCode::kNoRecord) return true;

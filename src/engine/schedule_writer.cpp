@@ -238,8 +238,7 @@ bool ScheduleWriter::rescheduleAfterRun(const DueMoment& saved, bool skipped, st
         m_pending.pop_back();
         return true;
     }
-    std::optional<ScheduleRecord> copy;
-    m_schedule.record() = moveFrom(plan, plan.fired, copy);
+    m_schedule.record() = plan.fired;
     return false;
 }
 
@@ -248,7 +247,7 @@ bool ScheduleWriter::rescheduleAfterRun(const DueMoment& saved, bool skipped, st
 // by another station: its version stands. Either way the occurrence that ran gets its history
 // copy, in the same transaction, so it is written exactly once.
 bool ScheduleWriter::run(const Plan& plan) {
-    Transaction transaction({&m_schedule, &m_scripting}, kMonitorWaitMs);
+    Transaction transaction({&m_schedule, &m_scripting}, Transaction::kTickWaitMs);
     if (!transaction.begin()) return fail(transaction.lastError());
     std::int32_t copyId = 0;
     const int code = m_schedule.getByNumber(plan.recordNumber);

@@ -43,9 +43,6 @@ public:
                    HolidayCalendar& holidays, const Clock& clock, Runtime& runtime);
 
     static constexpr int kAddAttempts = 3;
-    // How long the monitor's own writes wait for a store another process holds (ms): a tick
-    // never blocks on it; what cannot be written now is written on a later tick.
-    static constexpr int kMonitorWaitMs = 50;
 
     // AddScheduleWithNextId: adds the image (memo included) under the last SCH:ID + 1, or the
     // next free one after it; the added copy becomes the current record. Its ID, or 0 when the
@@ -69,7 +66,8 @@ public:
     // cascade, and adds the history record, written with SCH:AdvanceWarned = 1 so the warning
     // check never finds the occurrence that just ran. The move applies to the row as it is
     // then, and only while it still shows the moment that ran: a row another station moved or
-    // deleted keeps its version. False when the write failed: the occurrence is then kept here
+    // deleted keeps its version. False when the write failed (the buffer holds the task as it
+    // fired): the occurrence is then kept here
     // and written by retryPending(), and awaitsWrite() tells the monitor not to fire the stale
     // row again meanwhile.
     bool rescheduleAfterRun(const DueMoment& saved, bool skipped, std::int64_t recordNumber = 0);

@@ -27,6 +27,9 @@ class TableHandle;
 class Transaction {
 public:
     static constexpr int kStandardWaitMs = 2000;
+    // For the writes the program makes on its own timer ticks: a tick never blocks on a store
+    // another process holds; what cannot be written now is written on a later tick.
+    static constexpr int kTickWaitMs = 50;
 
     explicit Transaction(std::vector<TableHandle*> tables, int waitMs = kStandardWaitMs);
     ~Transaction();

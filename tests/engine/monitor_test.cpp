@@ -497,7 +497,8 @@ TEST_F(MonitorTest, FailedRescheduleWriteNeverFiresTheOccurrenceTwice) {
 }
 
 // Another station holds the store: both due tasks fire on consecutive ticks without the store's
-// 2-second wait, and the tick after the store is free writes both moves and tells the lists.
+// 2-second wait, the history removal waits quietly, and the tick after the store is free
+// writes both moves, tells the lists and removes the old history.
 TEST_F(MonitorTest, ATickNeverWaitsForAStoreAnotherStationHolds) {
     ScheduleRecord first = daily(2026, 3, 2);
     first.command = "first";
@@ -505,6 +506,10 @@ TEST_F(MonitorTest, ATickNeverWaitsForAStoreAnotherStationHolds) {
     second.command = "second";
     addTask(first);
     addTask(second);
+    ScheduleRecord old = daily(2026, 2, 1);  // history due for removal
+    old.disabled = old.completed = 1;
+    addTask(old);
+    settings.historyExpires = 7;
     Child station([](int report, int go) {
         Table<ScheduleRecord> other(scheduleLayout(), "cm97\\!s");
         if (other.open() != 0) _exit(2);
@@ -525,14 +530,18 @@ TEST_F(MonitorTest, ATickNeverWaitsForAStoreAnotherStationHolds) {
     EXPECT_EQ(monitorWriter.pendingCount(), 2u);
     monitor.tick();  // nothing else is due; the rows that ran are passed over
     EXPECT_EQ(programsRun().size(), 2u);
+    EXPECT_EQ(history().size(), 1u);  // the removal waits too, without a word
+    EXPECT_TRUE(runtime.boxes().empty());
     const int posts = scheduleChangedPosts();
 
     station.go();
     EXPECT_EQ(station.finish(), 0);
     monitor.tick();
     EXPECT_EQ(monitorWriter.pendingCount(), 0u);
-    EXPECT_EQ(scheduleChangedPosts(), posts + 1);
-    EXPECT_EQ(history().size(), 2u);
+    EXPECT_GE(scheduleChangedPosts(), posts + 1);
+    const std::vector<ScheduleRecord> kept = history();
+    ASSERT_EQ(kept.size(), 2u);
+    for (const ScheduleRecord& r : kept) EXPECT_EQ(r.date, kToday);
     for (const ScheduleRecord& r : allTasks())
         if (!r.completed) EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 3)) << r.command;
 }

@@ -187,7 +187,6 @@ TEST_F(ScheduleWriterTest, AFailedWriteIsRetriedAndNeverFiresTwice) {
     EXPECT_FALSE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
     EXPECT_EQ(writer.lastError().code, StoreCode::kFileLocked);
     EXPECT_TRUE(writer.awaitsWrite(rec, fired));
-    EXPECT_EQ(schedule.record().date, ymd(2026, 3, 3));  // the moved moment is kept
     lock.release();
 
     ScheduleRecord stale;
