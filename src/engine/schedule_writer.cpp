@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "base/fixed_text.h"
 #include "engine/holiday_calendar.h"
 #include "engine/task_deleter.h"
 #include "shell/clock.h"
+#include "shell/null_runtime.h"
 #include "store/change_stamp.h"
 #include "store/transaction.h"
 
@@ -35,6 +37,20 @@ bool holdsMoment(const ScheduleRecord& row, const DueMoment& due) {
 
 }  // namespace
 
+// Boxes asked for while a write holds the store are kept back, answered with OK, and shown
+// once the write is through: no box ever waits with the store locked.
+class HeldBoxes final : public NullRuntime {
+public:
+    Button messageBox(const MessageBoxRequest& request) override {
+        m_boxes.push_back(request);
+        return Button::Ok;
+    }
+    std::vector<MessageBoxRequest> take() { return std::exchange(m_boxes, {}); }
+
+private:
+    std::vector<MessageBoxRequest> m_boxes;
+};
+
 ScheduleWriter::ScheduleWriter(Table<ScheduleRecord>& schedule, Table<ScriptingRecord>& scripting, TaskDeleter& deleter,
                                HolidayCalendar& holidays, const Clock& clock, Runtime& runtime)
     : m_schedule(schedule),
@@ -42,7 +58,12 @@ ScheduleWriter::ScheduleWriter(Table<ScheduleRecord>& schedule, Table<ScriptingR
       m_deleter(deleter),
       m_holidays(holidays),
       m_clock(clock),
-      m_recurrence(runtime) {}
+      m_recurrence(runtime),
+      m_runtime(runtime),
+      m_heldBoxes(std::make_unique<HeldBoxes>()),
+      m_heldRecurrence(*m_heldBoxes) {}
+
+ScheduleWriter::~ScheduleWriter() = default;
 
 bool ScheduleWriter::fail(const StoreError& error) {
     m_error = error;
@@ -195,7 +216,7 @@ ScheduleRecord ScheduleWriter::moveFrom(const Plan& plan, ScheduleRecord task,
 
     const Moment& now = plan.handled;
     const Moment reference = now.date > task.date && task.skipIfMissed ? Moment{now.date, 0} : now;
-    m_recurrence.nextOccurrence(task, reference);
+    m_heldRecurrence.nextOccurrence(task, reference);
     if (task.completed) return task;
     task.skipNextTime = 0;
     if (warns) {
@@ -203,7 +224,7 @@ ScheduleRecord ScheduleWriter::moveFrom(const Plan& plan, ScheduleRecord task,
         task.advanceWarnTime = task.time + warnTimeOffset;
     }
     task.advanceWarned = 0;
-    ExceptionOutcome out = m_recurrence.applyExceptions(task, m_holidays, now.date);
+    ExceptionOutcome out = m_heldRecurrence.applyExceptions(task, m_holidays, now.date);
     copy = std::move(out.oneTimeCopy);
     return task;
 }
@@ -242,11 +263,18 @@ bool ScheduleWriter::rescheduleAfterRun(const DueMoment& saved, bool skipped, st
     return false;
 }
 
+bool ScheduleWriter::run(const Plan& plan) {
+    m_heldBoxes->take();
+    if (!write(plan)) return false;
+    for (const MessageBoxRequest& box : m_heldBoxes->take()) m_runtime.messageBox(box);
+    return true;
+}
+
 // The row as it is now decides. Still the row that fired, at the moment that ran: it moves on
 // from that occurrence with whatever else another station changed meanwhile. Moved or deleted
 // by another station: its version stands. Either way the occurrence that ran gets its history
 // copy, in the same transaction, so it is written exactly once.
-bool ScheduleWriter::run(const Plan& plan) {
+bool ScheduleWriter::write(const Plan& plan) {
     Transaction transaction({&m_schedule, &m_scripting}, Transaction::kTickWaitMs);
     if (!transaction.begin()) return fail(transaction.lastError());
     std::int32_t copyId = 0;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ namespace cm {
 
 class ChangeStamp;
 class Clock;
+class HeldBoxes;
 class HolidayCalendar;
 class TaskDeleter;
 
@@ -41,6 +43,9 @@ public:
 
     ScheduleWriter(Table<ScheduleRecord>& schedule, Table<ScriptingRecord>& scripting, TaskDeleter& deleter,
                    HolidayCalendar& holidays, const Clock& clock, Runtime& runtime);
+    ~ScheduleWriter();
+    ScheduleWriter(const ScheduleWriter&) = delete;
+    ScheduleWriter& operator=(const ScheduleWriter&) = delete;
 
     static constexpr int kAddAttempts = 3;
 
@@ -91,7 +96,9 @@ private:
         bool skipped = false;
     };
 
+    // Writes the plan, then shows the boxes its recurrence asked for.
     bool run(const Plan& plan);
+    bool write(const Plan& plan);
     // The task moved on from the occurrence that ran; copy receives the one-time copy that
     // its exceptions call for.
     ScheduleRecord moveFrom(const Plan& plan, ScheduleRecord task, std::optional<ScheduleRecord>& copy);
@@ -110,6 +117,10 @@ private:
     HolidayCalendar& m_holidays;
     const Clock& m_clock;
     Recurrence m_recurrence;
+    Runtime& m_runtime;
+    // The reschedule's recurrence inside its transaction: its boxes wait until the store is free.
+    std::unique_ptr<HeldBoxes> m_heldBoxes;
+    Recurrence m_heldRecurrence;
     std::vector<Plan> m_pending;
     StoreError m_error;
 };

@@ -204,6 +204,25 @@ TEST_F(ScheduleWriterTest, AFailedWriteIsRetriedAndNeverFiresTwice) {
     EXPECT_EQ(all[1].date, ymd(2026, 3, 2));
 }
 
+// The recurrence's own warning never waits with the store held: it is shown once, when the
+// write is through.
+TEST_F(ScheduleWriterTest, ABoxOfTheRescheduleIsShownOnceTheWriteIsThrough) {
+    ScheduleRecord t = task("Custom", 2026, 3, 2, 9, 0);
+    t.every = 1;
+    t.everyType = "fortnight(s)";
+    const std::int32_t id = addTask(t);
+    schedule.record().id = id;
+    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    StoreLock lock(m_dir / "CM97.TPS");
+    EXPECT_FALSE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
+    EXPECT_FALSE(writer.retryPending());
+    EXPECT_TRUE(runtime.boxes().empty());
+    lock.release();
+    ASSERT_TRUE(writer.retryPending()) << writer.lastError().text;
+    ASSERT_EQ(runtime.boxes().size(), 1u);
+    EXPECT_EQ(runtime.lastBox().request.title, Recurrence::kInvalidUnitsTitle);
+}
+
 // A deleter that cannot delete yet: the Once task stays pending until it can.
 class RefusingDeleter final : public TaskDeleter {
 public:
