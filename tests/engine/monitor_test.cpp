@@ -546,6 +546,68 @@ TEST_F(MonitorTest, ATickNeverWaitsForAStoreAnotherStationHolds) {
         if (!r.completed) EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 3)) << r.command;
 }
 
+// While "Confirm Task" waits for its answer another station moves the task and renames it:
+// the occurrence still runs as it was read, and the other station's version stands.
+TEST_F(MonitorTest, AnotherStationsChangeWhileAQuestionIsOpenStands) {
+    ScheduleRecord t = daily(2026, 3, 2);
+    t.userSkip = 1;
+    ASSERT_EQ(addTask(t), 1);
+    runtime.answerNext(Button::Yes);
+    runtime.whileShown = [](const MessageBoxRequest&) {
+        Child station([](int, int) {
+            Table<ScheduleRecord> other(scheduleLayout(), "cm97\\!s");
+            other.record().id = 1;
+            if (other.open() != 0 || other.get(other.keyIndex("SCH:KeyID")) != 0) _exit(2);
+            other.record().description = "Moved by B";
+            other.record().date = Date::fromYmd(2026, 3, 9);
+            if (other.put() != 0) _exit(3);
+        });
+        EXPECT_EQ(station.finish(), 0);
+    };
+    monitor.tick();
+    runtime.whileShown = nullptr;
+
+    EXPECT_EQ(boxesTitled("Confirm Task"), 1);
+    EXPECT_EQ(programsRun(), Strings{"backup --all"});
+    ScheduleRecord now;
+    ASSERT_TRUE(read(1, now));
+    EXPECT_EQ(now.description, "Moved by B");
+    EXPECT_EQ(now.date, Date::fromYmd(2026, 3, 9));
+    const std::vector<ScheduleRecord> ran = history();
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].date, kToday);
+    EXPECT_EQ(ran[0].description, "Back up the ledger");
+}
+
+// The advance warning's mark goes onto the row as it is once the box is closed: a rename made
+// by another station meanwhile stays.
+TEST_F(MonitorTest, AnAdvanceWarningMarksTheRowAsItIsNow) {
+    ScheduleRecord t = daily(2026, 3, 3);
+    t.advanceWarnDate = kToday;
+    t.advanceWarnTime = Time::fromHms(8, 0);
+    ASSERT_EQ(addTask(t), 1);
+    runtime.whileShown = [](const MessageBoxRequest&) {
+        Child station([](int, int) {
+            Table<ScheduleRecord> other(scheduleLayout(), "cm97\\!s");
+            other.record().id = 1;
+            if (other.open() != 0 || other.get(other.keyIndex("SCH:KeyID")) != 0) _exit(2);
+            other.record().description = "Renamed by B";
+            if (other.put() != 0) _exit(3);
+        });
+        EXPECT_EQ(station.finish(), 0);
+    };
+    monitor.tick();
+    runtime.whileShown = nullptr;
+
+    EXPECT_EQ(boxesTitled("Advanced Warning"), 1);
+    ScheduleRecord now;
+    ASSERT_TRUE(read(1, now));
+    EXPECT_EQ(now.description, "Renamed by B");
+    EXPECT_EQ(now.advanceWarned, 1);
+    monitor.tick();
+    EXPECT_EQ(boxesTitled("Advanced Warning"), 1);
+}
+
 TEST_F(MonitorTest, SixtyOpenMessageWindowsTurnTheNextMessageIntoAFrameBox) {
     ScheduleRecord t = daily(2026, 3, 2);
     t.taskType = "Display Message";
