@@ -108,8 +108,8 @@ std::int32_t ScheduleWriter::addScheduleWithNextId(Table<ScheduleRecord>& schedu
         // its turn instead of taking the same ID.
         Transaction transaction({&schedule});
         if (!transaction.begin()) {
-            error = transaction.lastError();
-            continue;
+            error = transaction.lastError();  // the store's wait is over: no second wait
+            break;
         }
         const std::int32_t id = addNumbered(schedule, image, stamp);
         if (id != 0 && transaction.commit()) return id;
