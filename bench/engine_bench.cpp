@@ -9,7 +9,7 @@
 #include "base/time_of_day.h"
 #include "engine/holiday_calendar.h"
 #include "engine/recurrence.h"
-#include "shell/null_runtime.h"
+#include "ports/null_runtime.h"
 #include "store/store_connection.h"
 #include "store/table_handle.h"
 #include "store/table_name.h"

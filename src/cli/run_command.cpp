@@ -24,7 +24,7 @@
 #include "platform/x11/x11_window_system.h"
 #include "shell/application.h"
 #include "ports/clock.h"
-#include "shell/null_runtime.h"
+#include "ports/null_runtime.h"
 #include "shell/script_wiring.h"
 #include "base/version.h"
 

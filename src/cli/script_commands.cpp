@@ -12,6 +12,7 @@
 #include "script/script_queue.h"
 #include "ports/clock.h"
 #include "shell/settings_store.h"
+#include "store/transaction.h"
 #include "store/change_stamp.h"
 #include "store/table_name.h"
 #include "store/table_registry.h"
@@ -156,6 +157,10 @@ int addStep(const std::vector<std::string>& args, std::int32_t id, const fs::pat
     const std::string user = networkUser(runtime);
     ScriptTables tables;
     if (!tables.open(runtime)) return TerminalRuntime::kFailureStatus;
+    // The last sequence is read and the step added in one write transaction: a parallel writer
+    // waits its turn instead of taking the same number.
+    Transaction transaction({&tables.schedule, &tables.scripting});
+    if (!transaction.begin()) return fail("the step cannot be added: " + transaction.lastError().text);
     if (const std::string error = tables.readTask(id); !error.empty()) return fail(error);
     std::vector<ScriptingRecord> steps;
     if (const std::string error = tables.readSteps(id, steps); !error.empty()) return fail(error);
@@ -167,6 +172,7 @@ int addStep(const std::vector<std::string>& args, std::int32_t id, const fs::pat
     tables.scripting.record() = step;
     if (tables.scripting.add() != StoreCode::kOk)
         return fail("the step cannot be added: " + tables.scripting.lastError().text);
+    if (!transaction.commit()) return fail("the step cannot be added: " + transaction.lastError().text);
     std::printf("%d\n", step.sequence);
     return 0;
 }

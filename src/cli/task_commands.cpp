@@ -23,6 +23,7 @@
 #include "store/store_connection.h"
 #include "store/table_name.h"
 #include "store/table_registry.h"
+#include "store/transaction.h"
 #include "store/tables/configuration_record.h"
 #include "store/tables/holiday_record.h"
 #include "store/tables/link_record.h"
@@ -347,18 +348,16 @@ int addTask(const std::vector<std::string>& args, const fs::path& dataFolder) {
     StoreHolidayCalendar holidays(tables.holidays);
     ScheduleWriter writer(tables.schedule, tables.scripting, deleter, holidays, clock, runtime);
 
-    const std::int32_t id = ScheduleWriter::addScheduleWithNextId(tables.schedule, task);
+    // Numbering, stamps, exceptions and the exception's copy commit together or not at all: a
+    // parallel writer waits its turn, and a crash leaves no half-written task.
+    Transaction transaction({&tables.schedule, &tables.scripting, &tables.links});
+    if (!transaction.begin()) return fail("the task cannot be added: " + transaction.lastError().text);
+    const ChangeStamp stamp(user, clock);
+    const std::int32_t id = ScheduleWriter::addScheduleWithNextId(tables.schedule, task, &stamp);
     if (id == 0) return fail("the task cannot be added: " + tables.schedule.lastError().text);
-    ChangeStamp(user, clock).apply(tables.schedule.record());
-    if (writer.applyExceptions(true) == 0) {
-        StoreError error = writer.lastError();
-        if (error.ok() && tables.schedule.put() != StoreCode::kOk) error = tables.schedule.lastError();
-        if (!error.ok()) {
-            StoreError ignored;
-            deleteScheduleCascade(tables.schedule, tables.scripting, tables.links, id, ignored);
-            return fail("the task cannot be saved: " + error.text);
-        }
-    }
+    if (writer.applyExceptions(true) == 0 && !writer.lastError().ok())
+        return fail("the task cannot be saved: " + writer.lastError().text);
+    if (!transaction.commit()) return fail("the task cannot be saved: " + transaction.lastError().text);
     std::printf("%d\n", id);
     return 0;
 }

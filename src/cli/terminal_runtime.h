@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/null_runtime.h"
+#include "ports/null_runtime.h"
 
 namespace cm {
 

@@ -8,6 +8,7 @@
 #include "ports/clock.h"
 #include "ports/runtime.h"
 #include "store/store_error.h"
+#include "store/transaction.h"
 
 namespace cm {
 namespace {
@@ -51,7 +52,7 @@ bool AdvanceWarning::readEarliest() {
     while (m_schedule.next() == StoreCode::kOk) {
         const ScheduleRecord& task = m_schedule.record();
         if (task.advanceWarned) return false;
-        if (FixedText::trimTrailingBlanks(task.scheduleType).empty() || m_writer.awaitsWrite(task.id)) continue;
+        if (FixedText::trimTrailingBlanks(task.scheduleType).empty() || m_writer.awaitsWrite(m_schedule.recordNumber(), task)) continue;
         return true;
     }
     return false;
@@ -65,7 +66,7 @@ void AdvanceWarning::check() {
         now.date > task.advanceWarnDate || (now.date == task.advanceWarnDate && now.time > task.advanceWarnTime);
     if (!passed) return;
 
-    const Warned warned{task.id, task.advanceWarnDate, task.advanceWarnTime};
+    const Warned warned{m_schedule.recordNumber(), task.advanceWarnDate, task.advanceWarnTime};
     if (!task.skipNextTime && m_unstored != warned) {
         m_log.logEvent(kEvent, task.description);
         MessageBoxRequest box;
@@ -75,14 +76,27 @@ void AdvanceWarning::check() {
         // The program is quitting: the warning was not seen, so it is not marked.
         if (m_runtime.messageBox(box) == Button::Aborted) return;
     }
-    m_schedule.record().advanceWarned = 1;
-    if (m_schedule.put() == StoreCode::kOk) {
+    if (markWarned(warned)) {
         m_unstored.reset();
     } else {
         // Store errors here go unreported; the mark is written on a later tick.
         m_unstored = warned;
         m_schedule.clearError();
     }
+}
+
+// Only the mark is written, on the row as it is now: while the box was open another station
+// may have changed the task, and a task it moved or deleted needs no mark for this warning.
+bool AdvanceWarning::markWarned(const Warned& warned) {
+    Transaction transaction({&m_schedule}, Transaction::kTickWaitMs);
+    if (!transaction.begin()) return false;
+    const int code = m_schedule.getByNumber(warned.recordNumber);
+    if (code == StoreCode::kNoRecord) return true;
+    if (code != StoreCode::kOk) return false;
+    ScheduleRecord& task = m_schedule.record();
+    if (task.advanceWarned || task.advanceWarnDate != warned.date || task.advanceWarnTime != warned.time) return true;
+    task.advanceWarned = 1;
+    return m_schedule.put() == StoreCode::kOk && transaction.commit();
 }
 
 }  // namespace cm

@@ -38,13 +38,14 @@ public:
 
 private:
     struct Warned {
-        std::int32_t id;
+        std::int64_t recordNumber;
         std::int32_t date;
         std::int32_t time;
         friend bool operator==(const Warned&, const Warned&) = default;
     };
 
     bool readEarliest();
+    bool markWarned(const Warned& warned);
 
     Table<ScheduleRecord>& m_schedule;
     const ScheduleWriter& m_writer;

@@ -9,6 +9,7 @@
 #include "ports/runtime.h"
 #include "ports/settings.h"
 #include "store/store_error.h"
+#include "store/transaction.h"
 
 namespace cm {
 
@@ -31,6 +32,11 @@ bool HistoryExpiry::run() {
     if (m_settings.historyExpires <= 0) return false;
     const std::int32_t today = m_clock.today();
     if (today == m_lastCheckDay) return false;
+    // The removal is one write transaction that never waits on a store another process holds:
+    // it is then tried again on a later tick. Failures are shown once it has ended, never
+    // while the store is held.
+    Transaction transaction({&m_schedule}, Transaction::kTickWaitMs);
+    if (!transaction.begin()) return false;
     m_lastCheckDay = today;
 
     // The deleter uses this handle's buffer, so the walk collects first and deletes after.
@@ -50,8 +56,11 @@ bool HistoryExpiry::run() {
     const std::string readError = m_schedule.lastError().text;
     m_schedule.clearError();
 
+    std::vector<std::string> failures;
     for (const ScheduleRecord& task : expired)
-        if (!m_deleter.deleteTask(task)) report(m_deleter.lastError().text);
+        if (!m_deleter.deleteTask(task)) failures.push_back(m_deleter.lastError().text);
+    if (!transaction.commit()) failures.assign(1, transaction.lastError().text);
+    for (const std::string& failure : failures) report(failure);
     if (readFailed) {
         report(readError);
         return !expired.empty();

@@ -136,7 +136,7 @@ bool Monitor::readDueTask() {
     Table<ScheduleRecord>& schedule = m_ctx.schedule;
     if (schedule.set(schedule.keyIndex("SCH:KeyDateEnabled")) == StoreCode::kOk) {
         while (schedule.next() == StoreCode::kOk) {
-            if (schedule.record().disabled || !m_ctx.writer.awaitsWrite(schedule.record().id)) {
+            if (schedule.record().disabled || !m_ctx.writer.awaitsWrite(schedule.recordNumber(), schedule.record())) {
                 noteDueRead({});
                 return !schedule.record().disabled;
             }
@@ -164,8 +164,13 @@ void Monitor::noteDueRead(const StoreError& error) {
 }
 
 void Monitor::dueCheck() {
-    // Store errors of the reschedule go unreported: the moved task waits in the writer.
-    if (m_ctx.writer.pendingCount() > 0) m_ctx.writer.retryPending();
+    // Store errors of the reschedule go unreported: the handled occurrence waits in the writer.
+    // Once a delayed write is through, the open lists are told, as after a firing.
+    const std::size_t pending = m_ctx.writer.pendingCount();
+    if (pending > 0) {
+        m_ctx.writer.retryPending();
+        if (m_ctx.writer.pendingCount() < pending) m_ctx.runtime.postEvent(kScheduleChangedEvent);
+    }
 
     const std::string product = Version::kProductName;
     if (!readDueTask()) {
@@ -237,6 +242,7 @@ bool Monitor::fireTask() {
     // The questions below open nested event loops; the task is worked on in a copy and only
     // put back into the writer's buffer for the reschedule.
     ScheduleRecord task = m_ctx.schedule.record();
+    const std::int64_t fired = m_ctx.schedule.recordNumber();
     const DueMoment due = DueMoment::of(task);
     bool skipped = false;
     if (!task.skipNextTime) {
@@ -260,7 +266,7 @@ bool Monitor::fireTask() {
     m_ctx.schedule.record() = task;
     // A failed write leaves the moved task with the writer, which writes it on a later tick;
     // until then readDueTask() passes over the stale row.
-    m_ctx.writer.rescheduleAfterRun(due, skipped);
+    m_ctx.writer.rescheduleAfterRun(due, skipped, fired);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,9 @@
 
 namespace cm {
 
+class ChangeStamp;
 class Clock;
+class HeldBoxes;
 class HolidayCalendar;
 class TaskDeleter;
 
@@ -40,11 +43,18 @@ public:
 
     ScheduleWriter(Table<ScheduleRecord>& schedule, Table<ScriptingRecord>& scripting, TaskDeleter& deleter,
                    HolidayCalendar& holidays, const Clock& clock, Runtime& runtime);
+    ~ScheduleWriter();
+    ScheduleWriter(const ScheduleWriter&) = delete;
+    ScheduleWriter& operator=(const ScheduleWriter&) = delete;
+
+    static constexpr int kAddAttempts = 3;
 
     // AddScheduleWithNextId: adds the image (memo included) under the last SCH:ID + 1, or the
     // next free one after it; the added copy becomes the current record. Its ID, or 0 when the
-    // add failed (the error is the handle's).
-    static std::int32_t addScheduleWithNextId(Table<ScheduleRecord>& schedule, const ScheduleRecord& image);
+    // add failed (the error is the handle's). The read of the last ID and the add, with the
+    // change stamps when given, are one write transaction (or part of the caller's).
+    static std::int32_t addScheduleWithNextId(Table<ScheduleRecord>& schedule, const ScheduleRecord& image,
+                                              const ChangeStamp* stamp = nullptr);
 
     // ApplyExceptions on the current record. 1 when an exception changed the task: it has been
     // written, with a linked one-time copy for "Next Day"/"Previous Day" that carries a copy of
@@ -54,34 +64,45 @@ public:
     // On return the current record is the task as stored.
     int applyExceptions(bool deleteOldCopy);
 
-    // RescheduleAfterRun for the due task in the current record: moves it past now (past the
+    // RescheduleAfterRun for the due task in the current record (the row with recordNumber, or
+    // the handle's current row when 0; the buffer holds it as it fired, last run noted). In one
+    // write transaction, with a short wait for the store: moves the row past now (past the
     // start of today when a missed run is skipped), deletes a finished "Once" task through the
     // cascade, and adds the history record, written with SCH:AdvanceWarned = 1 so the warning
-    // check never finds the occurrence that just ran. False when a write failed: the moved
-    // task is then kept here and written by retryPending(), and awaitsWrite() tells the
-    // monitor not to fire the task's stale row again meanwhile.
-    bool rescheduleAfterRun(const DueMoment& saved, bool skipped);
+    // check never finds the occurrence that just ran. The move applies to the row as it is
+    // then, and only while it still shows the moment that ran: a row another station moved or
+    // deleted keeps its version. False when the write failed (the buffer holds the task as it
+    // fired): the occurrence is then kept here
+    // and written by retryPending(), and awaitsWrite() tells the monitor not to fire the stale
+    // row again meanwhile.
+    bool rescheduleAfterRun(const DueMoment& saved, bool skipped, std::int64_t recordNumber = 0);
 
     // Writes what earlier reschedules could not; true when nothing is left.
     bool retryPending();
-    // The stored row of that task still shows an occurrence that has been handled.
-    bool awaitsWrite(std::int32_t taskId) const;
+    // The row (with its record number) still shows an occurrence that has been handled.
+    bool awaitsWrite(std::int64_t recordNumber, const ScheduleRecord& row) const;
     std::size_t pendingCount() const { return m_pending.size(); }
 
     const StoreError& lastError() const { return m_error; }
     const Recurrence& recurrence() const { return m_recurrence; }
 
 private:
-    // What one reschedule still has to write, in this order.
+    // One handled occurrence waiting to be written.
     struct Plan {
-        std::int32_t taskId = 0;
-        bool deleteTask = false;
-        std::optional<ScheduleRecord> task;
-        std::optional<ScheduleRecord> copy;
-        std::optional<ScheduleRecord> history;
+        std::int64_t recordNumber = 0;  // the row that fired; record numbers are never reused
+        ScheduleRecord fired;           // the task as it fired, with its last run
+        DueMoment due;                  // the moment that ran
+        Moment handled;                 // when it was handled: the next occurrence is sought from here
+        bool skipped = false;
     };
 
-    bool run(Plan& plan);
+    // Writes the plan, then shows the boxes its recurrence asked for.
+    bool run(const Plan& plan);
+    bool write(const Plan& plan);
+    // The task moved on from the occurrence that ran; copy receives the one-time copy that
+    // its exceptions call for.
+    ScheduleRecord moveFrom(const Plan& plan, ScheduleRecord task, std::optional<ScheduleRecord>& copy);
+    static ScheduleRecord historyOf(const Plan& plan);
     // Writes the task, with its one-time copy and the copy's script in the same transaction.
     // copyId gets the copy's ID. A task no longer stored counts as written.
     bool storeTask(const ScheduleRecord& task, const std::optional<ScheduleRecord>& copy, std::int32_t& copyId);
@@ -96,6 +117,10 @@ private:
     HolidayCalendar& m_holidays;
     const Clock& m_clock;
     Recurrence m_recurrence;
+    Runtime& m_runtime;
+    // The reschedule's recurrence inside its transaction: its boxes wait until the store is free.
+    std::unique_ptr<HeldBoxes> m_heldBoxes;
+    Recurrence m_heldRecurrence;
     std::vector<Plan> m_pending;
     StoreError m_error;
 };

@@ -4,6 +4,7 @@
 #include "script/window_finder.h"
 #include "ports/clock.h"
 #include "ports/settings.h"
+#include "store/transaction.h"
 
 namespace cm {
 namespace {
@@ -36,6 +37,10 @@ void TitleRecorder::record(const std::string& title) {
         m_table.clearError();
         return;
     }
+    // Recorded on a timer tick: a store another process holds loses the title instead of
+    // holding up the tick.
+    Transaction transaction({&m_table}, Transaction::kTickWaitMs);
+    if (!transaction.begin()) return;
     m_table.clear();
     m_table.record().title = stored;
     // A title is recorded once, with the moment it was first seen; the key ignores case.
@@ -50,6 +55,7 @@ void TitleRecorder::record(const std::string& title) {
         return;
     }
     trimToMaxWindows();
+    if (!transaction.commit()) m_table.clearError();
 }
 
 // One record goes per addition: the one seen earliest.

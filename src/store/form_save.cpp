@@ -37,9 +37,11 @@ OpenOutcome FormSave::open() {
     switch (m_mode) {
         case FormMode::Insert:
             if (m_options.numberingKey.empty()) return OpenOutcome::Ready;
-            if (IdentifierAssigner(m_record, m_options.numberingKey, m_reporter).reserve() !=
-                IdentifierAssigner::Result::Reserved)
-                return OpenOutcome::Closed;
+            {
+                IdentifierAssigner assigner(m_record, m_options.numberingKey, m_reporter);
+                assigner.setStamp(m_options.stamp);
+                if (assigner.reserve() != IdentifierAssigner::Result::Reserved) return OpenOutcome::Closed;
+            }
             m_reserved = true;
             m_reservedPosition = m_record.table.position();
             return OpenOutcome::Ready;

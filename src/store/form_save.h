@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ public:
         // (IdentifierAssigner's keys). Empty: the record is added on OK.
         std::string_view numberingKey;
         OtherStationNotice notice = OtherStationNotice::UpdateError;
+        // Insert with a numbering key: writes the change stamps into the buffer once the
+        // number is in, so the reserved record is added with them.
+        std::function<void()> stamp = {};
     };
 
     // For a change or delete the buffer holds the record as read; for an insert its initial

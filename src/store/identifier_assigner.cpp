@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "store/transaction.h"
 #include "store/warning_reporter.h"
 
 namespace cm {
@@ -51,18 +52,33 @@ IdentifierAssigner::Result IdentifierAssigner::reserve() {
     const Layout& layout = m_record.layout();
     const RecordImage remembered = RecordImage::of(m_record);
     for (;;) {
+        StoreError error;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            // The last number is read and the next one added in one write transaction, so a
+            // writer elsewhere waits its turn instead of taking the same number.
+            Transaction transaction({&m_record.table});
+            WarningReporter::Tracking tracking(m_reporter, transaction);
+            if (!transaction.begin()) {
+                error = transaction.lastError();
+                continue;
+            }
             std::int64_t value = 0;
             const bool read = nextValue(value);
             remembered.restoreInto(m_record);
             if (!read) return Result::Failed;
             writeField(layout, m_record.buffer, layout.keys[static_cast<std::size_t>(m_key)].fields.back(), value);
-            if (m_record.table.add() == StoreCode::kOk) {
-                m_value = value;
-                return Result::Reserved;
+            if (m_stamp) m_stamp();
+            if (m_record.table.add() != StoreCode::kOk) {
+                error = m_record.table.lastError();
+                continue;
             }
+            if (!transaction.commit()) {
+                error = transaction.lastError();
+                continue;
+            }
+            m_value = value;
+            return Result::Reserved;
         }
-        const StoreError error = m_record.table.lastError();
         remembered.restoreInto(m_record);
         if (m_reporter.show(kWarnAutoIncrement, layout.table, {}, error) != Button::Retry) return Result::Cancelled;
     }

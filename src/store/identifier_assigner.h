@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "store/record_image.h"
@@ -11,7 +12,9 @@ class WarningReporter;
 // Numbers a new record when its insert form opens, and adds it at once so the number stays
 // reserved while the form is open. The key's last component is the number; any earlier
 // components (SCR:ID for a step) are taken from the buffer and scope it: a task's steps are
-// numbered within the task.
+// numbered within the task. The last number is read and the record added in one write
+// transaction, with the change stamps when a stamp is given, so parallel writers never collide
+// and a crash never leaves a numbered record without its stamps.
 class IdentifierAssigner {
 public:
     static constexpr std::string_view kScheduleKey = "SCH:KeyID";
@@ -27,6 +30,9 @@ public:
 
     IdentifierAssigner(RecordRef record, std::string_view keyName, WarningReporter& reporter);
 
+    // Called with the number in the buffer, just before the add: writes the change stamps.
+    void setStamp(std::function<void()> stamp) { m_stamp = std::move(stamp); }
+
     Result reserve();
     // The number the last reserve() gave.
     std::int64_t value() const { return m_value; }
@@ -38,6 +44,7 @@ private:
     RecordRef m_record;
     int m_key;
     WarningReporter& m_reporter;
+    std::function<void()> m_stamp;
     std::int64_t m_value = 0;
 };
 

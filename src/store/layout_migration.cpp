@@ -21,6 +21,73 @@ bool versionsTableExists(StoreConnection& c, StoreError& error) {
     return q.columnInt(0) > 0;
 }
 
+bool containsNoCase(std::string_view text, std::string_view word) {
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
+        if (CaseFold::equal(text.substr(i, word.size()), word)) return true;
+    return false;
+}
+
+constexpr std::string_view kOldRecordColumn = "rec INTEGER PRIMARY KEY";
+constexpr const char* kRebuildTable = "_rebuild";
+
+// Every table of the file whose record numbers could be reused, copied into one that never
+// reuses them, rows and numbers as they were, keys rebuilt from their stored definitions.
+bool rebuildForLastingNumbers(StoreConnection& c, StoreError& error) {
+    struct Old {
+        std::string name, sql;
+        std::vector<std::string> indexes;
+    };
+    std::vector<Old> tables;
+    {
+        Query q(c, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        if (!q.ok()) {
+            error = q.error();
+            return false;
+        }
+        Query::Step step;
+        while ((step = q.step()) == Query::Step::Row) {
+            const std::string sql = q.columnText(1);
+            if (containsNoCase(sql, kOldRecordColumn) && !containsNoCase(sql, "AUTOINCREMENT"))
+                tables.push_back({q.columnText(0), sql, {}});
+        }
+        if (step == Query::Step::Error) {
+            error = q.error();
+            return false;
+        }
+    }
+    for (Old& t : tables) {
+        Query q(c, "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL");
+        if (!q.ok()) {
+            error = q.error();
+            return false;
+        }
+        q.bind(1, std::string_view(t.name));
+        Query::Step step;
+        while ((step = q.step()) == Query::Step::Row) t.indexes.push_back(q.columnText(0));
+        if (step == Query::Step::Error) {
+            error = q.error();
+            return false;
+        }
+    }
+    for (const Old& t : tables) {
+        std::string definition = t.sql.substr(t.sql.find('('));
+        std::size_t at = 0;
+        while (at + kOldRecordColumn.size() <= definition.size() &&
+               !CaseFold::equal(std::string_view(definition).substr(at, kOldRecordColumn.size()), kOldRecordColumn))
+            ++at;
+        definition.replace(at, kOldRecordColumn.size(), TableSql::kRecordColumn);
+        const std::string quoted = TableSql::quote(t.name);
+        if (!c.exec(std::string("CREATE TABLE ") + kRebuildTable + " " + definition, &error) ||
+            !c.exec(std::string("INSERT INTO ") + kRebuildTable + " SELECT * FROM " + quoted, &error) ||
+            !c.exec("DROP TABLE " + quoted, &error) ||
+            !c.exec(std::string("ALTER TABLE ") + kRebuildTable + " RENAME TO " + quoted, &error))
+            return false;
+        for (const std::string& index : t.indexes)
+            if (!c.exec(index, &error)) return false;
+    }
+    return true;
+}
+
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -84,6 +151,26 @@ std::vector<std::string> LayoutMigration::columns(StoreConnection& c, const std:
     return out;
 }
 
+bool LayoutMigration::keepsRecordNumbers(StoreConnection& c, const std::string& table, StoreError& error) {
+    error.clear();
+    Query q(c, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    if (!q.ok()) {
+        error = q.error();
+        return false;
+    }
+    q.bind(1, std::string_view(table));
+    switch (q.step()) {
+    case Query::Step::Row:
+        return containsNoCase(q.columnText(0), "AUTOINCREMENT");
+    case Query::Step::Done:
+        return false;
+    case Query::Step::Error:
+        break;
+    }
+    error = q.error();
+    return false;
+}
+
 std::filesystem::path LayoutMigration::backup(StoreConnection& c, StoreError& error) {
     const std::filesystem::path& store = c.path();
     const std::string base = store.stem().string() + "-" + timestamp();
@@ -139,6 +226,7 @@ bool LayoutMigration::migrate(TableHandle& handle, StoreError& error) {
     };
     const std::string quoted = TableSql::quote(table);
     bool ok = c.exec("BEGIN IMMEDIATE", &error);
+    ok = ok && rebuildForLastingNumbers(c, error);
     if (ok && !has("rev")) ok = c.exec("ALTER TABLE " + quoted + " ADD COLUMN rev INTEGER NOT NULL DEFAULT 0", &error);
     for (std::size_t i = 0; ok && i < layout.fields.size(); ++i)
         if (!has(layout.fields[i].column()))

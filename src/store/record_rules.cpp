@@ -241,7 +241,9 @@ int RecordRules::changeRecord(RecordRef record, const RecordImage* opened, Other
         else
             m_reporter.show(kWarnUpdateError, layout.table, {}, error);
         record.table.watch();
-        record.table.reget(position);
+        // Deleted by the other station: there is no version to show, and the entries stay in
+        // the form so that nothing is taken for saved.
+        if (record.table.reget(position) != StoreCode::kOk) return kFailed;
         return kReloaded;
     }
 

@@ -242,6 +242,12 @@ bool StoreConnection::commitBatch(StoreError& error) {
     return false;
 }
 
+void StoreConnection::setBusyTimeout(int ms) {
+    if (ms == m_busyTimeoutMs) return;
+    m_busyTimeoutMs = ms;
+    sqlite3_busy_timeout(m_db, ms);
+}
+
 void StoreConnection::setCacheSizeKiB(int kib) { exec("PRAGMA cache_size=-" + std::to_string(kib)); }
 
 StoreError StoreConnection::lastError(int resultCode) const { return mapSqliteError(m_db, resultCode); }

@@ -86,6 +86,9 @@ public:
     bool batchOpen() const { return m_batchOpen; }
 
     void setCacheSizeKiB(int kib);
+    // How long a statement waits for another process's lock before it gives up with 32.
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return m_busyTimeoutMs; }
 
     // SQLite's last error on this connection in the store's vocabulary.
     StoreError lastError(int resultCode) const;
@@ -99,6 +102,7 @@ private:
     std::filesystem::path m_path;
     bool m_rollbackJournal = false;
     bool m_batchOpen = false;
+    int m_busyTimeoutMs = kBusyTimeoutMs;
     pid_t m_pid = 0;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
 };

@@ -117,6 +117,10 @@ int TableHandle::checkLayout() {
         for (const std::string& col : columns) found = found || CaseFold::equal(col, f.column());
         if (!found) return failNoSql(StoreCode::kLayoutDiffers, "Table " + table + " has no field " + f.name);
     }
+    const bool lasting = LayoutMigration::keepsRecordNumbers(c, table, error);
+    if (!error.ok()) return fail(error);
+    if (!lasting)
+        return failNoSql(StoreCode::kLayoutDiffers, "Table " + table + " may hand out a record number twice");
     const auto collation = LayoutMigration::recordedVersion(c, LayoutMigration::kCollationEntry, error);
     if (!error.ok()) return fail(error);
     if (collation && *collation != LayoutMigration::kCollationVersion)

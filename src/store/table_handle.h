@@ -33,6 +33,8 @@ public:
     std::string tableName() const;
     const StoreError& lastError() const { return m_error; }
     void clearError() { m_error.clear(); }
+    // For operations built on the handle that fail outside it (a transaction not begun).
+    void setError(StoreError error) { m_error = std::move(error); }
 
     // 0 when opened, 52 when already open, 2 when the file or the table is missing, 47 when the
     // stored layout is older, newer or lacks a column, 46 when a key's index is missing.

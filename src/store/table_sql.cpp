@@ -117,7 +117,10 @@ std::string TableSql::quote(std::string_view identifier) {
 }
 
 std::string TableSql::createTable() const {
-    std::string sql = "CREATE TABLE IF NOT EXISTS " + m_quoted + " (rec INTEGER PRIMARY KEY, rev INTEGER NOT NULL DEFAULT 0";
+    // AUTOINCREMENT: a record number is never handed out twice, so a watch or a remembered
+    // position can never land on a newer record that took a deleted one's number.
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + m_quoted + " (" + std::string(kRecordColumn) +
+                      ", rev INTEGER NOT NULL DEFAULT 0";
     for (std::size_t i = 0; i < m_layout.fields.size(); ++i) sql += ", " + columnDefinition(static_cast<int>(i));
     return sql + ")";
 }

@@ -18,6 +18,8 @@ public:
     TableSql(const Layout& layout, std::string table);
 
     static std::string quote(std::string_view identifier);
+    // The record number column: numbers are never reused, even after the last row is deleted.
+    static constexpr std::string_view kRecordColumn = "rec INTEGER PRIMARY KEY AUTOINCREMENT";
 
     const std::string& table() const { return m_table; }
     std::size_t keyCount() const { return m_keys.size(); }

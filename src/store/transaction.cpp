@@ -7,7 +7,11 @@
 
 namespace cm {
 
-Transaction::Transaction(std::vector<TableHandle*> tables) : m_tables(std::move(tables)) {}
+namespace {
+constexpr const char* kSavepoint = "cm_nested";
+}
+
+Transaction::Transaction(std::vector<TableHandle*> tables, int waitMs) : m_tables(std::move(tables)), m_waitMs(waitMs) {}
 
 Transaction::~Transaction() {
     try {
@@ -16,10 +20,42 @@ Transaction::~Transaction() {
     }
 }
 
+bool Transaction::beginOn(Framed& framed, StoreError& error) {
+    StoreConnection& c = *framed.connection;
+    // A streaming batch is committed first: it is the caller's earlier work, not this one.
+    if (!c.commitBatch(error)) return false;
+    if (c.inTransaction()) {
+        framed.nested = true;
+        return c.exec(std::string("SAVEPOINT ") + kSavepoint, &error);
+    }
+    framed.busyTimeoutMs = c.busyTimeout();
+    c.setBusyTimeout(m_waitMs);
+    if (c.exec("BEGIN IMMEDIATE", &error)) return true;
+    c.setBusyTimeout(framed.busyTimeoutMs);
+    return false;
+}
+
+bool Transaction::endOn(Framed& framed, bool commit, StoreError* error) {
+    StoreConnection& c = *framed.connection;
+    const std::string savepoint = kSavepoint;
+    if (framed.nested) {
+        if (commit) return c.exec("RELEASE " + savepoint, error);
+        return c.exec("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint, error);
+    }
+    bool ok = true;
+    if (commit)
+        ok = c.exec("COMMIT", error);
+    if (!commit || !ok) {
+        if (c.inTransaction()) c.exec("ROLLBACK");
+    }
+    c.setBusyTimeout(framed.busyTimeoutMs);
+    return ok;
+}
+
 bool Transaction::begin() {
     m_error.clear();
     if (m_active) return true;
-    m_connections.clear();
+    m_framed.clear();
     for (TableHandle* table : m_tables) {
         if (table == nullptr || !table->isOpen()) {
             m_error = StoreError::make(StoreCode::kFileNotFound,
@@ -27,19 +63,17 @@ bool Transaction::begin() {
             return false;
         }
         const auto& connection = table->connection();
-        if (std::find(m_connections.begin(), m_connections.end(), connection) == m_connections.end())
-            m_connections.push_back(connection);
+        if (std::none_of(m_framed.begin(), m_framed.end(), [&](const Framed& f) { return f.connection == connection; }))
+            m_framed.push_back({connection});
     }
-    for (std::size_t i = 0; i < m_connections.size(); ++i) {
-        StoreConnection& c = *m_connections[i];
+    for (std::size_t i = 0; i < m_framed.size(); ++i) {
         StoreError error;
-        // A streaming batch is committed first: it is the caller's earlier work, not this one.
-        bool ok = c.commitBatch(error) && c.exec("BEGIN IMMEDIATE", &error);
-        if (!ok) {
+        if (!beginOn(m_framed[i], error)) {
             if (error.code == StoreCode::kFileLocked)
-                error.text = c.path().filename().string() + " is locked by another process: " + error.text;
-            for (std::size_t j = 0; j < i; ++j) m_connections[j]->exec("ROLLBACK");
-            m_connections.clear();
+                error.text = m_framed[i].connection->path().filename().string() + " is locked by another process: " +
+                             error.text;
+            for (std::size_t j = 0; j < i; ++j) endOn(m_framed[j], false, nullptr);
+            m_framed.clear();
             m_error = error;
             return false;
         }
@@ -53,18 +87,18 @@ bool Transaction::commit() {
         m_error = StoreError::make(StoreCode::kNoRecord, "No transaction to commit");
         return false;
     }
-    for (std::size_t i = 0; i < m_connections.size(); ++i) {
+    for (std::size_t i = 0; i < m_framed.size(); ++i) {
         StoreError error;
-        if (!m_connections[i]->exec("COMMIT", &error)) {
-            for (std::size_t j = i; j < m_connections.size(); ++j) m_connections[j]->exec("ROLLBACK");
-            m_connections.clear();
+        if (!endOn(m_framed[i], true, &error)) {
+            for (std::size_t j = i + 1; j < m_framed.size(); ++j) endOn(m_framed[j], false, nullptr);
+            m_framed.clear();
             m_active = false;
             m_error = error;
             refreshRevisions();
             return false;
         }
     }
-    m_connections.clear();
+    m_framed.clear();
     m_active = false;
     m_error.clear();
     return true;
@@ -72,9 +106,8 @@ bool Transaction::commit() {
 
 void Transaction::rollback() {
     if (!m_active) return;
-    for (auto& c : m_connections)
-        if (c->inTransaction()) c->exec("ROLLBACK");
-    m_connections.clear();
+    for (Framed& f : m_framed) endOn(f, false, nullptr);
+    m_framed.clear();
     m_active = false;
     refreshRevisions();
 }

@@ -2,6 +2,8 @@
 
 #include "base/date.h"
 #include "base/time_of_day.h"
+#include <numeric>
+
 #include "cli/cli_fixture.h"
 
 namespace cm::test {
@@ -34,6 +36,57 @@ TEST_F(TaskCommandsTest, AddGivesANewTaskTheFormsDefaults) {
     EXPECT_TRUE(hasLine(shown, "SCH:Date=" + todayIso())) << shown;
     EXPECT_TRUE(hasLine(shown, "SCH:LastChangeDate=" + todayIso())) << shown;
     EXPECT_EQ(lines(shown).back(), "SCH:Message=");
+}
+
+// Four terminals adding at once: each add waits its turn, so every one succeeds with a number
+// of its own and its stamps; the same for steps added to one task.
+TEST_F(TaskCommandsTest, FourProcessesAddingAtOnceAllSucceedWithNumbersOfTheirOwn) {
+    ok({"config", "set", "UserID", "Ann"});
+    ok({"add", "Description=Scripted"});
+    constexpr int kRounds = 5;
+    constexpr int kProcesses = 4;
+    std::vector<int> ids, sequences;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const bool step : {false, true}) {
+            std::vector<pid_t> pids;
+            for (int p = 0; p < kProcesses; ++p) {
+                std::vector<std::string> args = {CHRONOMATE_CLI, "--data-dir", data().string()};
+                for (const char* a : step ? std::vector<const char*>{"script", "add", "1", "wait", "SecondsToWait=1"}
+                                          : std::vector<const char*>{"add", "Description=Parallel"})
+                    args.emplace_back(a);
+                const std::string n = std::to_string(p);
+                pids.push_back(BackgroundCli::start(args, dir / ("out" + n), dir / ("err" + n), dir / "config"));
+            }
+            for (int p = 0; p < kProcesses; ++p) {
+                int status = 0;
+                ASSERT_EQ(waitpid(pids[p], &status, 0), pids[p]);
+                const std::string n = std::to_string(p);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(dir / ("err" + n));
+                (step ? sequences : ids).push_back(std::atoi(readFile(dir / ("out" + n)).c_str()));
+            }
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    std::sort(sequences.begin(), sequences.end());
+    std::vector<int> expectedIds(kRounds * kProcesses), expectedSequences(kRounds * kProcesses);
+    std::iota(expectedIds.begin(), expectedIds.end(), 2);
+    std::iota(expectedSequences.begin(), expectedSequences.end(), 1);
+    EXPECT_EQ(ids, expectedIds);
+    EXPECT_EQ(sequences, expectedSequences);
+
+    const StoreRows stored = storeRows();
+    ASSERT_EQ(stored.tasks.size(), 1u + kRounds * kProcesses);
+    for (const ScheduleRecord& t : stored.tasks) {
+        EXPECT_EQ(t.networkUser, "Ann") << t.id;
+        EXPECT_NE(t.lastChangeDate, 0) << t.id;
+        EXPECT_EQ(t.originalId, t.id);
+    }
+    ASSERT_EQ(stored.steps.size(), static_cast<std::size_t>(kRounds * kProcesses));
+    for (const ScriptingRecord& step : stored.steps) {
+        EXPECT_EQ(step.networkUser, "Ann") << step.sequence;
+        EXPECT_NE(step.lastChangeDate, 0) << step.sequence;
+        EXPECT_EQ(step.originalId, 1);
+    }
 }
 
 TEST_F(TaskCommandsTest, AddTakesFieldsByNameWithOrWithoutPrefixInAnyCase) {

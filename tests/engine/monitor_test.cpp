@@ -18,11 +18,14 @@
 #include "engine/monitor_fixture.h"
 #include "platform/posix/posix_process_launcher.h"
 #include "base/version.h"
+#include "store/transaction.h"
+#include "support/child_process.h"
 
 namespace cm {
 namespace {
 
 using namespace std::chrono_literals;
+using test::Child;
 using test::MonitorFixture;
 using Strings = std::vector<std::string>;
 
@@ -498,6 +501,120 @@ TEST_F(MonitorTest, FailedRescheduleWriteNeverFiresTheOccurrenceTwice) {
     EXPECT_FALSE(read(onceId, r));
     EXPECT_EQ(monitorWriter.pendingCount(), 0u);
     ASSERT_EQ(history().size(), 2u);
+}
+
+// Another station holds the store: both due tasks fire on consecutive ticks without the store's
+// 2-second wait, the history removal waits quietly, and the tick after the store is free
+// writes both moves, tells the lists and removes the old history.
+TEST_F(MonitorTest, ATickNeverWaitsForAStoreAnotherStationHolds) {
+    ScheduleRecord first = daily(2026, 3, 2);
+    first.command = "first";
+    ScheduleRecord second = first;
+    second.command = "second";
+    addTask(first);
+    addTask(second);
+    ScheduleRecord old = daily(2026, 2, 1);  // history due for removal
+    old.disabled = old.completed = 1;
+    addTask(old);
+    settings.historyExpires = 7;
+    Child station([](int report, int go) {
+        Table<ScheduleRecord> other(scheduleLayout(), "cm97\\!s");
+        if (other.open() != 0) _exit(2);
+        Transaction holding({&other});
+        if (!holding.begin()) _exit(2);
+        Child::signal(report);
+        Child::await(go);
+    });
+    ASSERT_TRUE(station.waitFor());
+
+    for (const char* program : {"first", "second"}) {
+        const auto start = std::chrono::steady_clock::now();
+        monitor.tick();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << program;
+        EXPECT_EQ(programsRun().back(), program);
+        clock.advanceSeconds(1);
+    }
+    EXPECT_EQ(monitorWriter.pendingCount(), 2u);
+    monitor.tick();  // nothing else is due; the rows that ran are passed over
+    EXPECT_EQ(programsRun().size(), 2u);
+    EXPECT_EQ(history().size(), 1u);  // the removal waits too, without a word
+    EXPECT_TRUE(runtime.boxes().empty());
+    const int posts = scheduleChangedPosts();
+
+    station.go();
+    EXPECT_EQ(station.finish(), 0);
+    monitor.tick();
+    EXPECT_EQ(monitorWriter.pendingCount(), 0u);
+    EXPECT_GE(scheduleChangedPosts(), posts + 1);
+    const std::vector<ScheduleRecord> kept = history();
+    ASSERT_EQ(kept.size(), 2u);
+    for (const ScheduleRecord& r : kept) EXPECT_EQ(r.date, kToday);
+    for (const ScheduleRecord& r : allTasks())
+        if (!r.completed) {
+            EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 3)) << r.command;
+        }
+}
+
+// While "Confirm Task" waits for its answer another station moves the task and renames it:
+// the occurrence still runs as it was read, and the other station's version stands.
+TEST_F(MonitorTest, AnotherStationsChangeWhileAQuestionIsOpenStands) {
+    ScheduleRecord t = daily(2026, 3, 2);
+    t.userSkip = 1;
+    ASSERT_EQ(addTask(t), 1);
+    runtime.answerNext(Button::Yes);
+    runtime.whileShown = [](const MessageBoxRequest&) {
+        Child station([](int, int) {
+            Table<ScheduleRecord> other(scheduleLayout(), "cm97\\!s");
+            other.record().id = 1;
+            if (other.open() != 0 || other.get(other.keyIndex("SCH:KeyID")) != 0) _exit(2);
+            other.record().description = "Moved by B";
+            other.record().date = Date::fromYmd(2026, 3, 9);
+            if (other.put() != 0) _exit(3);
+        });
+        EXPECT_EQ(station.finish(), 0);
+    };
+    monitor.tick();
+    runtime.whileShown = nullptr;
+
+    EXPECT_EQ(boxesTitled("Confirm Task"), 1);
+    EXPECT_EQ(programsRun(), Strings{"backup --all"});
+    ScheduleRecord now;
+    ASSERT_TRUE(read(1, now));
+    EXPECT_EQ(now.description, "Moved by B");
+    EXPECT_EQ(now.date, Date::fromYmd(2026, 3, 9));
+    const std::vector<ScheduleRecord> ran = history();
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].date, kToday);
+    EXPECT_EQ(ran[0].description, "Back up the ledger");
+}
+
+// The advance warning's mark goes onto the row as it is once the box is closed: a rename made
+// by another station meanwhile stays.
+TEST_F(MonitorTest, AnAdvanceWarningMarksTheRowAsItIsNow) {
+    ScheduleRecord t = daily(2026, 3, 3);
+    t.advanceWarnDate = kToday;
+    t.advanceWarnTime = Time::fromHms(8, 0);
+    ASSERT_EQ(addTask(t), 1);
+    runtime.whileShown = [](const MessageBoxRequest&) {
+        Child station([](int, int) {
+            Table<ScheduleRecord> other(scheduleLayout(), "cm97\\!s");
+            other.record().id = 1;
+            if (other.open() != 0 || other.get(other.keyIndex("SCH:KeyID")) != 0) _exit(2);
+            other.record().description = "Renamed by B";
+            if (other.put() != 0) _exit(3);
+        });
+        EXPECT_EQ(station.finish(), 0);
+    };
+    monitor.tick();
+    runtime.whileShown = nullptr;
+
+    EXPECT_EQ(boxesTitled("Advanced Warning"), 1);
+    ScheduleRecord now;
+    ASSERT_TRUE(read(1, now));
+    EXPECT_EQ(now.description, "Renamed by B");
+    EXPECT_EQ(now.advanceWarned, 1);
+    monitor.tick();
+    EXPECT_EQ(boxesTitled("Advanced Warning"), 1);
 }
 
 TEST_F(MonitorTest, SixtyOpenMessageWindowsTurnTheNextMessageIntoAFrameBox) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "schedule_store_fixture.h"
+#include "store/schedule_cascade.h"
+#include "store/transaction.h"
+#include "support/child_process.h"
 
 namespace cm::test {
 namespace {
@@ -176,11 +181,12 @@ TEST_F(ScheduleWriterTest, AFailedWriteIsRetriedAndNeverFiresTwice) {
     schedule.record().id = id;
     ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
 
+    const std::int64_t rec = schedule.recordNumber();
+    const ScheduleRecord fired = schedule.record();
     StoreLock lock(m_dir / "CM97.TPS");
     EXPECT_FALSE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
     EXPECT_EQ(writer.lastError().code, StoreCode::kFileLocked);
-    EXPECT_TRUE(writer.awaitsWrite(id));
-    EXPECT_EQ(schedule.record().date, ymd(2026, 3, 3));  // the moved moment is kept
+    EXPECT_TRUE(writer.awaitsWrite(rec, fired));
     lock.release();
 
     ScheduleRecord stale;
@@ -188,7 +194,7 @@ TEST_F(ScheduleWriterTest, AFailedWriteIsRetriedAndNeverFiresTwice) {
     EXPECT_EQ(stale.date, ymd(2026, 3, 2));
     clock.set(Moment{ymd(2026, 3, 2), hm(9, 5)});  // a later tick: the clock has moved on
     ASSERT_TRUE(writer.retryPending()) << writer.lastError().text;
-    EXPECT_FALSE(writer.awaitsWrite(id));
+    EXPECT_FALSE(writer.awaitsWrite(rec, fired));
     EXPECT_EQ(writer.pendingCount(), 0u);
 
     const std::vector<ScheduleRecord> all = allTasks();
@@ -196,6 +202,25 @@ TEST_F(ScheduleWriterTest, AFailedWriteIsRetriedAndNeverFiresTwice) {
     EXPECT_EQ(all[0].date, ymd(2026, 3, 3));
     EXPECT_EQ(all[1].completed, 1);
     EXPECT_EQ(all[1].date, ymd(2026, 3, 2));
+}
+
+// The recurrence's own warning never waits with the store held: it is shown once, when the
+// write is through.
+TEST_F(ScheduleWriterTest, ABoxOfTheRescheduleIsShownOnceTheWriteIsThrough) {
+    ScheduleRecord t = task("Custom", 2026, 3, 2, 9, 0);
+    t.every = 1;
+    t.everyType = "fortnight(s)";
+    const std::int32_t id = addTask(t);
+    schedule.record().id = id;
+    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    StoreLock lock(m_dir / "CM97.TPS");
+    EXPECT_FALSE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
+    EXPECT_FALSE(writer.retryPending());
+    EXPECT_TRUE(runtime.boxes().empty());
+    lock.release();
+    ASSERT_TRUE(writer.retryPending()) << writer.lastError().text;
+    ASSERT_EQ(runtime.boxes().size(), 1u);
+    EXPECT_EQ(runtime.lastBox().request.title, Recurrence::kInvalidUnitsTitle);
 }
 
 // A deleter that cannot delete yet: the Once task stays pending until it can.
@@ -217,8 +242,10 @@ TEST_F(ScheduleWriterTest, AOnceTaskThatCannotBeDeletedYetIsRetried) {
     const std::int32_t id = addTask(task("Once", 2026, 3, 2));
     schedule.record().id = id;
     ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    const std::int64_t rec = schedule.recordNumber();
+    const ScheduleRecord fired = schedule.record();
     EXPECT_FALSE(w.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
-    EXPECT_TRUE(w.awaitsWrite(id));
+    EXPECT_TRUE(w.awaitsWrite(rec, fired));
     EXPECT_EQ(allTasks().size(), 1u);  // no history before the task is gone
 
     EXPECT_FALSE(w.retryPending());
@@ -229,6 +256,143 @@ TEST_F(ScheduleWriterTest, AOnceTaskThatCannotBeDeletedYetIsRetried) {
     EXPECT_EQ(all[0].completed, 1);
     EXPECT_EQ(all[0].disabled, 1);
 }
+
+// The task tables as another station opens them.
+struct StationTables {
+    Table<ScheduleRecord> schedule{scheduleLayout(), "cm97\\!s"};
+    Table<ScriptingRecord> scripting{scriptingLayout(), "CM97\\!Script"};
+    Table<LinkRecord> links{linkLayout(), "CM97\\!Link"};
+    bool open() { return schedule.open() == 0 && scripting.open() == 0 && links.open() == 0; }
+    bool read(std::int32_t id) {
+        schedule.record().id = id;
+        return schedule.get(schedule.keyIndex("SCH:KeyID")) == 0;
+    }
+};
+
+// What another station does to task 1 while the monitor's reschedule waits to be written.
+struct StationCase {
+    const char* what;
+    const char* scheduleType;
+    std::function<bool(StationTables&)> change;
+    // The task with ID 1 as the other station left it; empty: it is gone.
+    std::function<void(const ScheduleRecord&)> check;
+};
+
+bool editTask(StationTables& s, bool move) {
+    if (!s.read(1)) return false;
+    s.schedule.record().description = "Back up the ledger twice";
+    s.schedule.record().command = "";
+    if (move) s.schedule.record().date = Date::fromYmd(2026, 3, 10);
+    return s.schedule.put() == 0;
+}
+
+// Task 1 deleted with its script, and a new task added that takes ID 1 again.
+bool replaceTask(StationTables& s) {
+    StoreError error;
+    if (deleteScheduleCascade(s.schedule, s.scripting, s.links, 1, error) != 0) return false;
+    ScheduleRecord fresh;
+    fresh.taskType = "Display Message";
+    fresh.scheduleType = "Once";
+    fresh.description = "Water the plants";
+    fresh.date = Date::fromYmd(2026, 3, 2);
+    fresh.time = Time::fromHms(9, 0);
+    return ScheduleWriter::addScheduleWithNextId(s.schedule, fresh) == 1;
+}
+
+class OtherStationTest : public ScheduleWriterTest, public ::testing::WithParamInterface<StationCase> {};
+
+// The monitor's write fails while the other station holds the store, without the store's
+// 2-second wait; the other station then changes task 1 and commits; the retried write applies
+// to the row as it is now.
+TEST_P(OtherStationTest, TheRetriedRescheduleLeavesTheOtherStationsVersion) {
+    const StationCase& c = GetParam();
+    ScheduleRecord t = task(c.scheduleType, 2026, 3, 2, 9, 0);
+    t.every = 1;
+    t.everyType = "day(s)";
+    t.command = "backup --all";
+    ASSERT_EQ(addTask(t), 1);
+    addScriptItem(1, 1, "old");
+    schedule.record().id = 1;
+    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    const std::int64_t rec = schedule.recordNumber();
+    const ScheduleRecord fired = schedule.record();
+
+    Child station([&](int report, int go) {
+        StationTables s;
+        if (!s.open()) _exit(2);
+        Transaction holding({&s.schedule, &s.scripting, &s.links});
+        if (!holding.begin()) _exit(2);
+        Child::signal(report);
+        Child::await(go);
+        if (!c.change(s) || !holding.commit()) _exit(3);
+        Child::signal(report);
+        Child::await(go);
+    });
+    ASSERT_TRUE(station.waitFor());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(writer.lastError().code, StoreCode::kFileLocked);
+    EXPECT_TRUE(writer.awaitsWrite(rec, fired));
+
+    station.go();
+    ASSERT_TRUE(station.waitFor()) << "the other station failed";
+    ASSERT_TRUE(writer.retryPending()) << writer.lastError().text;
+    EXPECT_TRUE(writer.retryPending());
+    station.go();
+    EXPECT_EQ(station.finish(), 0);
+
+    ScheduleRecord now;
+    const bool present = read(1, now);
+    c.check(present ? now : ScheduleRecord{});
+    if (now.description == "Water the plants") {
+        EXPECT_TRUE(scriptOf(1).empty());  // nothing of the old task
+    }
+    // The occurrence that ran is recorded once, as it ran.
+    std::vector<ScheduleRecord> history;
+    for (const ScheduleRecord& r : allTasks())
+        if (r.completed) history.push_back(r);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].id, 2);
+    EXPECT_EQ(history[0].date, ymd(2026, 3, 2));
+    EXPECT_EQ(history[0].description, "Back up the ledger");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScheduleWriter, OtherStationTest,
+    ::testing::Values(
+        StationCase{"edited: moved on with the other station's fields", "Custom",
+                    [](StationTables& s) { return editTask(s, false); },
+                    [](const ScheduleRecord& r) {
+                        EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 3));
+                        EXPECT_EQ(r.description, "Back up the ledger twice");
+                        EXPECT_EQ(r.command, "");
+                        EXPECT_EQ(r.message, "Use the blue disk.");
+                    }},
+        StationCase{"edited and moved: its version stands", "Custom",
+                    [](StationTables& s) { return editTask(s, true); },
+                    [](const ScheduleRecord& r) {
+                        EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 10));
+                        EXPECT_EQ(r.description, "Back up the ledger twice");
+                        EXPECT_EQ(r.lastRunDate, 0);
+                    }},
+        StationCase{"replaced under the same ID", "Custom", replaceTask,
+                    [](const ScheduleRecord& r) {
+                        EXPECT_EQ(r.description, "Water the plants");
+                        EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 2));
+                        EXPECT_EQ(r.command, "");
+                    }},
+        StationCase{"a finished Once task replaced under the same ID", "Once", replaceTask,
+                    [](const ScheduleRecord& r) {
+                        EXPECT_EQ(r.description, "Water the plants");
+                        EXPECT_EQ(r.completed, 0);
+                    }}),
+    [](const ::testing::TestParamInfo<StationCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
 
 }  // namespace
 }  // namespace cm::test

@@ -57,9 +57,14 @@ protected:
 
     // The settings in the order they were written: the table has no other order than its rows'.
     std::vector<std::pair<std::string, std::string>> rows() {
+        std::vector<std::int64_t> numbers;
+        {
+            Query q(*table.connection(), "SELECT rec FROM CF ORDER BY rec");
+            while (q.step() == Query::Step::Row) numbers.push_back(q.columnInt(0));
+        }
         std::vector<std::pair<std::string, std::string>> out;
-        for (std::int64_t rec = 1; table.getByNumber(rec) == 0; ++rec)
-            out.emplace_back(table.record().dataType, table.record().dataValue);
+        for (std::int64_t rec : numbers)
+            if (table.getByNumber(rec) == 0) out.emplace_back(table.record().dataType, table.record().dataValue);
         return out;
     }
 

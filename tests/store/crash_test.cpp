@@ -8,63 +8,23 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/schedule_writer.h"
+#include "store/change_stamp.h"
+#include "store/identifier_assigner.h"
 #include "store/table_registry.h"
+#include "store/tables/schedule_record.h"
+#include "store/tables/scripting_record.h"
 #include "store/transaction.h"
+#include "store/warning_reporter.h"
 #include "store_fixture.h"
+#include "support/child_process.h"
+#include "support/fake_clock.h"
 #include "support/fake_runtime.h"
 
 namespace cm::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A child process running body. SQLite connections must not cross fork(), so the parent
-// forks with none open on the store and opens its own afterwards.
-struct Child {
-    pid_t pid = -1;
-    int toParent = -1;  // the child's reports
-    int toChild = -1;   // go signals
-
-    explicit Child(const std::function<void(int report, int go)>& body) {
-        int up[2], down[2];
-        if (pipe(up) != 0 || pipe(down) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(up[0]);
-            close(down[1]);
-            body(up[1], down[0]);
-            _exit(0);
-        }
-        close(up[1]);
-        close(down[0]);
-        toParent = up[0];
-        toChild = down[1];
-    }
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        close(toParent);
-        close(toChild);
-    }
-    void go() const {
-        const char byte = 1;
-        EXPECT_EQ(write(toChild, &byte, 1), 1);
-    }
-    bool waitFor() const {
-        char byte = 0;
-        return read(toParent, &byte, 1) == 1;
-    }
-    static void signal(int fd) {
-        const char byte = 1;
-        if (write(fd, &byte, 1) != 1) _exit(3);
-    }
-    static void await(int fd) {
-        char byte = 0;
-        if (read(fd, &byte, 1) != 1) _exit(3);
-    }
-};
 
 class CrashTest : public StoreFixture {
 protected:
@@ -146,6 +106,114 @@ TEST_F(CrashTest, KilledWritersLoseNoCommittedChangeAndLeaveNoPartialOne) {
         StoreConnection::closeIdle();
     }
     EXPECT_GT(lastReported, 1) << "no writer committed anything in " << rounds << " rounds";
+}
+
+constexpr const char* kScheduleName = "cm97\\!s";
+constexpr const char* kScriptName = "CM97\\!Script";
+constexpr const char* kWriterName = "Writer";
+
+// Each round numbers and adds a task with its stamps, then two script steps with theirs, as
+// the forms and the terminal do, and reports the task once both steps are in.
+void addTasksUntilKilled(int report) {
+    Table<ScheduleRecord> schedule(scheduleLayout(), kScheduleName);
+    Table<ScriptingRecord> steps(scriptingLayout(), kScriptName);
+    if (schedule.open() != 0 || steps.open() != 0) _exit(2);
+    WarningReporter silent;
+    FakeClock clock{2026, 3, 2, 9, 0};
+    const ChangeStamp stamp(kWriterName, clock);
+    for (;;) {
+        ScheduleRecord task;
+        task.description = "Added";
+        const std::int32_t id = ScheduleWriter::addScheduleWithNextId(schedule, task, &stamp);
+        if (id == 0) _exit(2);
+        for (int n = 0; n < 2; ++n) {
+            steps.clear();
+            steps.record().id = id;
+            steps.record().action = "Wait";
+            IdentifierAssigner numbering(steps, IdentifierAssigner::kScriptingKey, silent);
+            numbering.setStamp([&] { stamp.apply(steps.record()); });
+            if (numbering.reserve() != IdentifierAssigner::Result::Reserved) _exit(2);
+        }
+        if (write(report, &id, sizeof id) != sizeof id) _exit(2);
+    }
+}
+
+class AddCrashTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        Table<ScheduleRecord> schedule(scheduleLayout(), kScheduleName);
+        Table<ScriptingRecord> steps(scriptingLayout(), kScriptName);
+        ASSERT_EQ(schedule.create(), 0) << schedule.lastError().text;
+        ASSERT_EQ(steps.create(), 0) << steps.lastError().text;
+        StoreConnection::closeIdle();
+    }
+};
+
+TEST_F(AddCrashTest, KilledAddsLeaveWholeNumberedAndStampedRowsOnly) {
+    std::mt19937 random(7);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(2500);
+    int rounds = 0;
+    std::int32_t lastReported = 0;
+    while (Clock::now() < deadline && rounds < 60) {
+        ++rounds;
+        std::vector<std::int32_t> committed;
+        {
+            Child child([](int report, int) { addTasksUntilKilled(report); });
+            ASSERT_GT(child.pid, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
+            kill(child.pid, SIGKILL);
+            std::int32_t n = 0;
+            while (read(child.toParent, &n, sizeof n) == sizeof n) committed.push_back(n);
+            int status = 0;
+            waitpid(child.pid, &status, 0);
+            child.pid = -1;
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << rounds;
+        }
+        Table<ScheduleRecord> schedule(scheduleLayout(), kScheduleName);
+        Table<ScriptingRecord> steps(scriptingLayout(), kScriptName);
+        ASSERT_EQ(schedule.open(), 0) << schedule.lastError().text;
+        ASSERT_EQ(steps.open(), 0) << steps.lastError().text;
+        {
+            Query check(*schedule.connection(), "PRAGMA integrity_check");
+            ASSERT_EQ(check.step(), Query::Step::Row);
+            ASSERT_EQ(check.columnText(0), "ok") << "round " << rounds;
+        }
+        // Tasks numbered 1, 2, 3... each with its stamps; no row without them.
+        std::vector<std::int32_t> ids;
+        ASSERT_EQ(schedule.set(schedule.keyIndex("SCH:KeyID")), 0);
+        while (schedule.next() == 0) {
+            const ScheduleRecord& t = schedule.record();
+            ids.push_back(t.id);
+            ASSERT_EQ(t.id, static_cast<std::int32_t>(ids.size())) << "round " << rounds;
+            ASSERT_EQ(t.networkUser, kWriterName) << "task " << t.id << ", round " << rounds;
+            ASSERT_NE(t.lastChangeDate, 0) << "task " << t.id << ", round " << rounds;
+            ASSERT_EQ(t.originalId, t.id) << "round " << rounds;
+        }
+        for (std::int32_t id : committed) {
+            ASSERT_LE(id, static_cast<std::int32_t>(ids.size())) << "committed task " << id << " lost";
+            lastReported = id;
+        }
+        // Steps numbered 1, 2 within their task, stamped; a task killed before its steps were
+        // all in keeps those it has.
+        std::vector<int> stepsOf(ids.size() + 1, 0);
+        ASSERT_EQ(steps.set(steps.keyIndex("SCR:KeyID")), 0);
+        while (steps.next() == 0) {
+            const ScriptingRecord& step = steps.record();
+            ASSERT_GE(step.id, 1);
+            ASSERT_LE(step.id, static_cast<std::int32_t>(ids.size())) << "a step without its task";
+            ASSERT_EQ(step.sequence, ++stepsOf[static_cast<std::size_t>(step.id)]) << "task " << step.id;
+            ASSERT_EQ(step.networkUser, kWriterName) << "task " << step.id;
+            ASSERT_NE(step.lastChangeDate, 0) << "task " << step.id;
+            ASSERT_EQ(step.originalId, step.id);
+        }
+        for (std::int32_t id : committed) ASSERT_EQ(stepsOf[static_cast<std::size_t>(id)], 2) << "task " << id;
+        for (int n : stepsOf) ASSERT_LE(n, 2);
+        schedule.close();
+        steps.close();
+        StoreConnection::closeIdle();
+    }
+    EXPECT_GT(lastReported, 0) << "no writer committed anything in " << rounds << " rounds";
 }
 
 TEST_F(CrashTest, WatchDetectsAChangeByAnotherProcess) {

@@ -7,6 +7,8 @@
 #include "integrity_fixture.h"
 #include "store/change_stamp.h"
 #include "store/identifier_assigner.h"
+#include "store/schedule_cascade.h"
+#include "support/child_process.h"
 #include "support/fake_clock.h"
 
 namespace cm::test {
@@ -152,6 +154,51 @@ TEST_P(TwoStationsTest, TheSecondSaveShowsTheFirstStationsVersion) {
     todo.record().toDo = "Paint the fence white";
     EXPECT_EQ(form.save(), SaveOutcome::Saved);
     EXPECT_EQ(rows<TodoRecord>(todoLayout())[0].toDo, "Paint the fence white");
+}
+
+// Station B deletes task 1 and adds a new task through its own insert form, which gets ID 1
+// again; station A's save of the old task 1 must not land on B's task.
+TEST_F(FormSaveTest, ATaskReplacedUnderItsIdByAnotherStationIsNotOverwritten) {
+    addTask(1);
+    addStep(1, 1);
+    schedule.record().id = 1;
+    read(schedule, "SCH:KeyID");
+    FormSave form(schedule, FormMode::Change, reporter, {});
+    ASSERT_EQ(form.open(), OpenOutcome::Ready);
+
+    Child stationB([](int report, int) {
+        CatalogTable<ScheduleRecord> other(scheduleLayout());
+        CatalogTable<ScriptingRecord> steps(scriptingLayout());
+        CatalogTable<LinkRecord> links(linkLayout());
+        if (other.open() != 0 || steps.open() != 0 || links.open() != 0) _exit(2);
+        StoreError error;
+        if (deleteScheduleCascade(other, steps, links, 1, error) != 0) _exit(3);
+        WarningReporter silent;
+        other.clear();
+        FormSave insert(other, FormMode::Insert, silent, {IdentifierAssigner::kScheduleKey});
+        if (insert.open() != OpenOutcome::Ready || other.record().id != 1) _exit(4);
+        other.record().description = "Written by B";
+        if (insert.save() != SaveOutcome::Saved) _exit(5);
+        Child::signal(report);
+    });
+    ASSERT_TRUE(stationB.waitFor());
+    EXPECT_EQ(stationB.finish(), 0);
+
+    schedule.record().description = "Written by A";
+    EXPECT_EQ(form.save(), SaveOutcome::StayInForm);  // warning 16 answered with its default, Cancel
+    EXPECT_EQ(warningsShown(), (std::vector<int>{15, 16}));
+    EXPECT_EQ(runtime.boxes().front().request.text, "This record was changed by another station.");
+    EXPECT_EQ(schedule.record().description, "Written by A");  // A's entries stay in the form
+    const std::vector<ScheduleRecord> stored = tasks();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].id, 1);
+    EXPECT_EQ(stored[0].description, "Written by B");
+    EXPECT_TRUE(steps().empty());
+
+    // Saving again finds the same: nothing is ever taken for saved.
+    for (Button b : {Button::Ok, Button::No}) runtime.answerNext(b);
+    EXPECT_EQ(form.save(), SaveOutcome::ClosedWithoutSaving);
+    EXPECT_EQ(tasks()[0].description, "Written by B");
 }
 
 INSTANTIATE_TEST_SUITE_P(FormSave, TwoStationsTest,

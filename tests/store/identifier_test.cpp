@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "engine/schedule_writer.h"
 #include "integrity_fixture.h"
+#include "store/change_stamp.h"
 #include "store/form_save.h"
 #include "store/identifier_assigner.h"
+#include "support/child_process.h"
+#include "support/fake_clock.h"
 
 namespace cm::test {
 namespace {
@@ -93,6 +100,60 @@ TEST_F(IdentifierTest, FailedAddsAskToRetryAndCancelAbandonsTheInsert) {
     runtime.clearBoxes();
     EXPECT_EQ(form.open(), OpenOutcome::Ready);
     EXPECT_EQ(schedule.record().id, 1);
+}
+
+// Four stations adding at once: a task form's reserved number, a copy the program numbers
+// (history, exception, snooze) and a step of one task, each through its own numbering. Every
+// add waits its turn and goes through, no number is taken twice, every row has its stamps.
+TEST_F(IdentifierTest, FourStationsAddingAtOnceNeverCollide) {
+    addTask(1);
+    constexpr int kStations = 4;
+    constexpr int kAdds = 30;
+    std::vector<std::unique_ptr<Child>> stations;
+    for (int n = 0; n < kStations; ++n) {
+        stations.push_back(std::make_unique<Child>([n](int, int go) {
+            Child::await(go);
+            CatalogTable<ScheduleRecord> schedule(scheduleLayout());
+            CatalogTable<ScriptingRecord> steps(scriptingLayout());
+            if (schedule.open() != 0 || steps.open() != 0) _exit(2);
+            WarningReporter silent;  // warning 25 answers Cancel: the add is given up
+            FakeClock clock{2026, 3, 2, 9, 0};
+            const ChangeStamp stamp("Station " + std::to_string(n), clock);
+            for (int i = 0; i < kAdds; ++i) {
+                schedule.clear();
+                IdentifierAssigner form(schedule, IdentifierAssigner::kScheduleKey, silent);
+                form.setStamp([&] { stamp.apply(schedule.record()); });
+                if (form.reserve() != IdentifierAssigner::Result::Reserved) _exit(3);
+                if (ScheduleWriter::addScheduleWithNextId(schedule, ScheduleRecord{}, &stamp) == 0) _exit(4);
+                steps.clear();
+                steps.record().id = 1;
+                IdentifierAssigner step(steps, IdentifierAssigner::kScriptingKey, silent);
+                step.setStamp([&] { stamp.apply(steps.record()); });
+                if (step.reserve() != IdentifierAssigner::Result::Reserved) _exit(5);
+            }
+        }));
+    }
+    for (const auto& station : stations) station->go();
+    for (const auto& station : stations) EXPECT_EQ(station->finish(), 0);
+
+    std::vector<ScheduleRecord> stored = tasks();
+    std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    ASSERT_EQ(stored.size(), 1u + 2 * kStations * kAdds);
+    for (std::size_t i = 1; i < stored.size(); ++i) {
+        const ScheduleRecord& t = stored[i];
+        EXPECT_EQ(t.id, static_cast<std::int32_t>(i + 1));
+        EXPECT_TRUE(t.networkUser.starts_with("Station ")) << t.id;
+        EXPECT_NE(t.lastChangeDate, 0) << t.id;
+        EXPECT_EQ(t.originalId, t.id);
+    }
+    std::vector<ScriptingRecord> added = steps();
+    std::sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
+    ASSERT_EQ(added.size(), static_cast<std::size_t>(kStations * kAdds));
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        EXPECT_EQ(added[i].sequence, static_cast<std::int32_t>(i + 1));
+        EXPECT_TRUE(added[i].networkUser.starts_with("Station ")) << added[i].sequence;
+        EXPECT_EQ(added[i].originalId, 1);
+    }
 }
 
 }  // namespace

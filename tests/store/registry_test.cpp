@@ -126,6 +126,54 @@ TEST_F(RegistryTest, AnOlderLayoutIsUpgradedAfterABackup) {
     EXPECT_EQ(t.put(), 0);
 }
 
+// A store of the current layouts written before record numbers were kept for good: a deleted
+// last row's number went to the next row added.
+TEST_F(RegistryTest, AStoreThatReusedRecordNumbersIsRebuiltOnceKeepingEveryNumber) {
+    {
+        ScheduleTable schedule(scheduleLayout(), "cm97\\!s");
+        Table<ScriptingRecord> script(scriptingLayout(), "CM97\\!Script");
+        for (TableHandle* t : {static_cast<TableHandle*>(&schedule), static_cast<TableHandle*>(&script)}) {
+            StoreError error;
+            auto c = t->maintenanceConnection(error, true);
+            ASSERT_TRUE(c) << error.text;
+            std::string ddl = t->sql().createTable();
+            ddl.replace(ddl.find(" AUTOINCREMENT"), 14, "");
+            ASSERT_TRUE(c->exec(ddl, &error)) << error.text;
+            for (std::size_t k = 0; k < t->layout().keys.size(); ++k)
+                ASSERT_TRUE(c->exec(t->sql().createIndex(static_cast<int>(k)), &error)) << error.text;
+            ASSERT_TRUE(LayoutMigration::recordVersion(*c, t->sql().table(), t->layout().version, error));
+        }
+        StoreError error;
+        auto c = schedule.maintenanceConnection(error);
+        ASSERT_TRUE(c->exec("INSERT INTO s (rec, ID, Description) VALUES (3, 1, 'Three'), (7, 2, 'Seven'), (9, 3, 'Nine');"
+                            "DELETE FROM s WHERE rec = 9;"
+                            "INSERT INTO Script (rec, ID, Sequence) VALUES (4, 1, 1)", &error))
+            << error.text;
+    }
+    ScheduleTable t(scheduleLayout(), "cm97\\!s");
+    EXPECT_EQ(t.open(), 47);
+    ASSERT_TRUE(openOrCreateTable(t, runtime)) << t.lastError().text;
+    EXPECT_TRUE(runtime.boxes().empty());
+    EXPECT_EQ(backups().size(), 1u);
+    Table<ScriptingRecord> script(scriptingLayout(), "CM97\\!Script");
+    EXPECT_EQ(script.open(), 0) << "rebuilt with the first table of the file";
+    ASSERT_EQ(script.set(0), 0);
+    ASSERT_EQ(script.next(), 0);
+    EXPECT_EQ(script.recordNumber(), 4);
+
+    std::vector<std::pair<std::int64_t, std::string>> kept;
+    ASSERT_EQ(t.set(t.keyIndex("SCH:KeyID")), 0);
+    while (t.next() == 0) kept.emplace_back(t.recordNumber(), t.record().description);
+    EXPECT_EQ(kept, (std::vector<std::pair<std::int64_t, std::string>>{{3, "Three"}, {7, "Seven"}}));
+
+    // The last row deleted: its number is not handed out again.
+    ASSERT_EQ(t.erase(), 0);
+    t.clear();
+    t.record().id = 9;
+    ASSERT_EQ(t.add(), 0);
+    EXPECT_EQ(t.recordNumber(), 8);
+}
+
 TEST_F(RegistryTest, AFailedOrImpossibleUpgradeEndsTheProgramAndKeepsTheStore) {
     makeVersion4Store(3, true);  // duplicate IDs: the unique key cannot be built
     {

@@ -6,6 +6,7 @@
 
 #include "base/ini_file.h"
 #include "store/store_connection.h"
+#include "store/transaction.h"
 #include "store_fixture.h"
 
 namespace cm::test {
@@ -156,6 +157,39 @@ TEST_F(StoreTest, JournalFollowsTheSharedSetting) {
     EXPECT_EQ(journalMode(t), "delete");
     EXPECT_TRUE(t.connection()->usesRollbackJournal());
     EXPECT_FALSE(isNetworkFileSystem(m_dir.path()));
+}
+
+// A transaction begun inside another is part of it: its commit waits for the outer one, its
+// roll-back undoes only its own work.
+TEST_F(StoreTest, NestedTransactionsCommitAndRollBackWithinTheOuterOne) {
+    PersonTable t(personLayout(), kPersonName);
+    ASSERT_EQ(t.create(), 0);
+    ASSERT_EQ(t.open(), 0);
+    for (bool outerCommits : {true, false}) {
+        SCOPED_TRACE(outerCommits ? "outer commits" : "outer rolls back");
+        const std::int64_t before = t.records();
+        {
+            Transaction outer({&t});
+            ASSERT_TRUE(outer.begin());
+            addPerson(t, "Outer", static_cast<std::int32_t>(before) * 10 + 1);
+            {
+                Transaction kept({&t});
+                ASSERT_TRUE(kept.begin()) << kept.lastError().text;
+                addPerson(t, "Kept", static_cast<std::int32_t>(before) * 10 + 2);
+                ASSERT_TRUE(kept.commit());
+            }
+            {
+                Transaction undone({&t});
+                ASSERT_TRUE(undone.begin());
+                addPerson(t, "Undone", static_cast<std::int32_t>(before) * 10 + 3);
+            }  // rolled back
+            EXPECT_TRUE(t.connection()->inTransaction());
+            EXPECT_EQ(t.records(), before + 2);
+            if (outerCommits) EXPECT_TRUE(outer.commit());
+        }
+        EXPECT_FALSE(t.connection()->inTransaction());
+        EXPECT_EQ(t.records(), before + (outerCommits ? 2 : 0));
+    }
 }
 
 TEST_F(StoreTest, ErrorTextsForWarnings) {

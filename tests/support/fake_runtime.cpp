@@ -13,6 +13,7 @@ Button firstButton(unsigned buttons) {
 }
 
 Button FakeRuntime::messageBox(const MessageBoxRequest& request) {
+    if (whileShown) whileShown(request);
     Button answer;
     if (m_quitting) {
         answer = Button::Aborted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     bool busy = false;
     std::string clipboard;
     std::optional<std::string> endedWith;
+    // What happens elsewhere while a box is open, before it is answered.
+    std::function<void(const MessageBoxRequest&)> whileShown;
 
 private:
     std::deque<Button> m_answers;

@@ -1,4 +1,4 @@
-#include "shell/null_runtime.h"
+#include "ports/null_runtime.h"
 
 namespace cm {
 
