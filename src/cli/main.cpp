@@ -15,7 +15,12 @@ namespace {
 
 void printUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: chronomate-cli [--data-dir DIR] COMMAND\n"
+                 "usage: chronomate-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
+                 "The terminal program over chronomate's data: tasks, scripts, holidays, settings, and the\n"
+                 "task monitor without windows. The data folder is DIR, else $CHRONOMATE_HOME, else\n"
+                 "$XDG_DATA_HOME/chronomate. Bad input is one line on stderr and exit status 2.\n"
+                 "  -h, --help   print this help and exit\n"
+                 "  --version    print the version and exit\n"
                  "commands:\n"
                  "  version      print the program version\n"
                  "  data-dir     print the data folder in use\n");
@@ -35,13 +40,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
-    if (command == "--help" || command == "help") {
+    if (command == "--help" || command == "-h" || command == "help") {
         printUsage(stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::printf("chronomate-cli %s (%s)\n", cm::Version::kVersion, cm::Version::kFullTitle);
         return 0;
     }
     if (command == "version") {
         std::printf("%s\n", cm::Version::kFullTitle);
         return 0;
+    }
+    // Options of commands come after the command; before it only the ones above are known.
+    if (command.starts_with('-')) {
+        std::fprintf(stderr, "chronomate-cli: unknown option \"%s\" (see chronomate-cli --help)\n", command.c_str());
+        return 2;
     }
     const cm::DataFolderResult folder = cm::DataFolder::resolve(dataDirArg);
     if (!folder.error.empty()) {
@@ -58,7 +72,6 @@ int main(int argc, char** argv) {
     if (command == "config") return cm::runConfigCommand(args, folder.path);
     if (command == "script") return cm::runScriptCommand(args, folder.path);
     if (command == "run") return cm::runMonitorCommand(args, folder.path);
-    std::fprintf(stderr, "chronomate-cli: unknown command \"%s\"\n", command.c_str());
-    printUsage(stderr);
+    std::fprintf(stderr, "chronomate-cli: unknown command \"%s\" (see chronomate-cli --help)\n", command.c_str());
     return 2;
 }

@@ -35,9 +35,12 @@ app_pid=$!
 pids+=($app_pid)
 
 log="$data/CM97Evnt.LOG"
+# Whether the log holds an event with this label. The date column's width follows the date
+# picture, so the label is found from the line's end: label (30), then detail (50).
+logged() { awk -v l="$1" 'substr($0, length($0) - 79, length(l)) == l { f = 1 } END { exit !f }' "$log" 2>/dev/null; }
 found=""
 for _ in $(seq 1 100); do
-  if grep -q "^.\{20\}Message" "$log" 2>/dev/null &&
+  if logged Message &&
      xdotool search --onlyvisible --name "E2E reminder|^Message$" >/dev/null 2>&1; then
     found=yes
     break
@@ -47,7 +50,7 @@ done
 sleep 0.5
 import -window root "$artifacts/e2e_x11_message.png" || true
 [[ -n $found ]] || { echo "the message window did not appear"; cat "$log" 2>/dev/null; exit 1; }
-grep -q "^.\{20\}Started" "$log" || { echo "no Started event"; exit 1; }
+logged Started || { echo "no Started event"; exit 1; }
 
 # A second start hands over to the running program.
 timeout 10 "$app" --data-dir "$data" || { echo "second start did not hand over"; exit 1; }
@@ -55,7 +58,7 @@ kill -0 "$app_pid"
 
 kill -TERM "$app_pid"
 wait "$app_pid" || { echo "chronomate exited with $?"; exit 1; }
-grep -q "^.\{20\}Exit Chronomate" "$log" || { echo "no exit event"; cat "$log"; exit 1; }
+logged "Exit Chronomate" || { echo "no exit event"; cat "$log"; exit 1; }
 grep -q "^\[Main\]" "$data/POSITION.INI" || { echo "placement not saved"; exit 1; }
 
 # Scripts: the task starts an xterm, its script waits for that window and types into it.

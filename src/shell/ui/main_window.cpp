@@ -324,7 +324,9 @@ void MainWindow::restoreFrame() {
         m_tray->restore();
         return;
     }
-    if (isMinimized() || isHidden()) showNormal();
+    // Back as it was before it was iconized: a maximized frame stays maximized.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isHidden()) show();
     raise();
     activateWindow();
 }
@@ -351,12 +353,7 @@ void MainWindow::setScriptIndicator(std::string_view text) {
     m_tray->setScriptsQueued(!text.empty());
 }
 
-void MainWindow::refreshTrayIcon(bool scriptRunning) {
-    if (m_runtime)
-        m_tray->refresh(scriptRunning, [this](std::string_view name) { m_runtime->setTrayIcon(name); });
-    else
-        m_tray->refresh(scriptRunning);
-}
+void MainWindow::refreshTrayIcon(bool scriptRunning) { m_tray->refresh(scriptRunning); }
 
 bool MainWindow::event(QEvent* event) {
     // Menu help goes to zone 1 rather than over the status zones.
