@@ -41,9 +41,6 @@ bool FrameTray::add() {
     m_wasMaximized = m_frame.isMaximized();
     m_frameCorner = m_frame.frameGeometry().topLeft();
     m_frame.hide();
-    // The hidden frame drops its iconized state, so that showing it again brings it back
-    // rather than leaving it iconized, or having its state change send it to the tray again.
-    m_frame.setWindowState(m_frame.windowState() & ~Qt::WindowMinimized);
     return true;
 }
 

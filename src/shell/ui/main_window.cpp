@@ -367,9 +367,11 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Hiding the frame inside its own state change confuses some window managers: do it next.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_tray->inTray())
+    // Only a shown frame that is iconized goes: state changes of the hidden one are the tray's
+    // own doing, and one the window manager reports late must not hide a frame just restored.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_tray->inTray())
         QMetaObject::invokeMethod(this, [this] {
-            if (isMinimized()) sendToTray();
+            if (isMinimized() && isVisible() && !m_tray->inTray()) sendToTray();
         }, Qt::QueuedConnection);
 }
 

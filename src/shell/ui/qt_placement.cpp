@@ -109,8 +109,10 @@ protected:
         if (watched != &m_window) return false;
         if (event->type() == QEvent::Show && !m_restored) {
             m_restored = true;
-            QtPlacement placement(m_window);
-            Placement::restore(IniFile(m_ini), m_section, placement);
+            restore();
+            // A dialog places itself over its parent as it is shown, after this event: the
+            // saved place is given once more when the showing is done.
+            QMetaObject::invokeMethod(this, &PlacementMemory::restore, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Hide && m_restored && !m_window.isMinimized()) {
             IniFile file(m_ini);
             Placement::save(file, m_section, QtPlacement(m_window));
@@ -119,6 +121,11 @@ protected:
     }
 
 private:
+    void restore() {
+        QtPlacement placement(m_window);
+        Placement::restore(IniFile(m_ini), m_section, placement);
+    }
+
     QWidget& m_window;
     std::filesystem::path m_ini;
     std::string m_section;
