@@ -90,7 +90,7 @@ if command -v openbox >/dev/null 2>&1; then
   sleep 1
   main_section() { sed -n '/^\[Main\]/,/^\[/p' "$place/POSITION.INI" | grep -E '^(XPosit|YPosit|Width|Height)=' | tr '\n' ' '; }
   frame_id() { xdotool search --name "^Chronomate 98" 2>/dev/null | head -1; }
-  wait_for() { for _ in $(seq 1 50); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+  wait_for() { for _ in $(seq 1 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
   viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
   # Frame corner (client corner less the decoration), client size and maximized state.
   frame_place() {

@@ -66,7 +66,20 @@ void QtPlacement::move(int x, int y) {
 void QtPlacement::resize(int width, int height) { m_widget.resize(width, height); }
 
 void QtPlacement::fitToScreen() {
-    if (!m_widget.isWindow() || isMaximized() || isIconized()) return;
+    if (isMaximized() || isIconized()) return;
+    if (!m_widget.isWindow()) {
+        // A child window (its geometry is its frame) fits within the area it lives in.
+        const QWidget* area = m_widget.parentWidget();
+        if (!area || area->size().isEmpty()) return;
+        const QRect inside = area->rect();
+        const QRect r = m_widget.geometry();
+        const QSize fitted = r.size().boundedTo(inside.size()).expandedTo(m_widget.minimumSize());
+        if (fitted != r.size()) m_widget.resize(fitted);
+        const int x = std::clamp(r.x(), 0, std::max(0, inside.width() - fitted.width()));
+        const int y = std::clamp(r.y(), 0, std::max(0, inside.height() - fitted.height()));
+        if (QPoint(x, y) != r.topLeft()) m_widget.move(x, y);
+        return;
+    }
     // The decoration is known once the window manager has framed the window; before that a
     // title bar and thin borders are assumed.
     QSize decoration = m_widget.frameGeometry().size() - m_widget.size();
