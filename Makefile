@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench asan clean
+.PHONY: all deps configure build programs run test bench asan clean
 
 all: build
 
@@ -19,7 +19,12 @@ configure: $(BUILD)/CMakeCache.txt
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what `run` starts: the two programs and the helpers they start. Tests and benchmarks
+# wait for `make test` and `make bench`.
+programs: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+run: programs
 	$(BUILD)/src/chronomate $(ARGS)
 
 test: build

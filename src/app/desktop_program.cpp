@@ -74,6 +74,10 @@ void connectScriptControl(MainWindow& frame, ScriptWiring& scripts) {
     });
 }
 
+void openStartUpWindows(MainWindow& frame, const std::vector<StartUpWindow>& windows) {
+    for (const StartUpWindow window : windows) frame.trigger(StartUp::openingCommand(window));
+}
+
 DesktopProgram::DesktopProgram(std::filesystem::path dataFolder)
     : m_dataFolder(std::move(dataFolder)),
       m_sound([] { QApplication::beep(); }),
@@ -103,8 +107,6 @@ int DesktopProgram::run(bool switchedFromWayland) {
     new ListFocusHub(m_frame);
     const std::vector<StartUpWindow> windows = m_app.start();
     if (!m_app.ok()) return 1;
-    // The list windows these name open here once they exist.
-    (void)windows;
 
     Monitor* monitor = m_app.monitor();
     m_runtime.setMonitor(monitor);
@@ -129,6 +131,7 @@ int DesktopProgram::run(bool switchedFromWayland) {
     m_relay.setTarget(m_sink.get());
 
     connectCommands();
+    openStartUpWindows(m_frame, windows);
     // The key list is a plain copy of the key tables; failing to write it costs only that list,
     // whose window then says the file cannot be loaded.
     if (!installKeyCodesFile(m_dataFolder))
@@ -164,7 +167,7 @@ void DesktopProgram::startScripts() {
                                                               m_app.log(), m_app.actions(), *m_dde,
                                                               m_keyboard.get(), m_windows.get()});
     if (!scripts->open()) return;
-    scripts->sender().setTrayIconQuery([this] { return m_runtime.trayIconName(); });
+    scripts->sender().setTrayIconQuery([this] { return m_frame.tray().state().currentIcon(); });
     scripts->attach(*m_app.monitor(), &m_frame);
     connectScriptControl(m_frame, *scripts);
     m_scripts = std::move(scripts);
@@ -174,6 +177,7 @@ void DesktopProgram::connectCommands() {
     m_frame.setCommandHandler(FrameCommand::About, [this] {
         auto* about = new AboutWindow(&m_frame);
         about->setAttribute(Qt::WA_DeleteOnClose);
+        rememberPlacement(*about, m_dataFolder / std::string(Placement::kFileName), AboutWindow::kPlacementSection);
         if (m_app.settings().monitorWindows) {
             about->setTitleClicked([this, about] {
                 about->accept();
@@ -194,6 +198,7 @@ void DesktopProgram::connectCommands() {
         });
         auto* setup = new SetupWindow(*options, *housekeeping, &m_frame);
         setup->setAttribute(Qt::WA_DeleteOnClose);
+        rememberPlacement(*setup, m_dataFolder / std::string(Placement::kFileName), SetupWindow::kPlacementSection);
         connect(setup, &QObject::destroyed, [store, options, housekeeping] {});
         holdWhileOpen(setup, m_app.monitor());
         setup->open();

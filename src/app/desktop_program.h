@@ -56,6 +56,10 @@ private:
 // The frame's script indicator, "&Stop Running Script" and the tray menu on the script queue.
 void connectScriptControl(MainWindow& frame, ScriptWiring& scripts);
 
+// Opens the start-up windows the settings asked for, each through the frame command that opens
+// it; one whose window the frame has no handler for yet stays closed.
+void openStartUpWindows(MainWindow& frame, const std::vector<StartUpWindow>& windows);
+
 // The desktop program: the real ports, the frame and the program core wired together.
 class DesktopProgram final : public QObject {
     Q_OBJECT

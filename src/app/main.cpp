@@ -2,6 +2,8 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "base/data_folder.h"
 #include "base/instance_lock.h"
@@ -11,6 +13,50 @@
 #include "base/version.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: chronomate [--data-dir DIR]\n"
+    "The desktop scheduler: opens its frame, fires due tasks and lives in the tray when minimized.\n"
+    "\n"
+    "  --data-dir DIR  keep the store, settings, placements and event log in DIR (default:\n"
+    "                  $CHRONOMATE_HOME, else $XDG_DATA_HOME/chronomate)\n"
+    "  -h, --help      print this help and exit\n"
+    "  --version       print the version and exit\n"
+    "\n"
+    "chronomate-cli is the terminal program over the same data (chronomate-cli --help).\n";
+
+// --help, --version and anything the program does not know are answered before Qt or the data
+// folder are touched, so they work without a display and leave no folder behind. The exit
+// status when the program should end here.
+std::optional<int> answerCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("chronomate %s (%s)\n", cm::Version::kVersion, cm::Version::kFullTitle);
+            return 0;
+        }
+    }
+    if (argc > 1) {
+        const std::string_view arg = argv[1];
+        std::fprintf(stderr, "chronomate: %s \"%s\" (see chronomate --help)\n",
+                     arg.starts_with('-') ? "unknown option" : "unexpected argument", argv[1]);
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// Qt aborts without a display; say so in one line instead.
+bool haveDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
 
 // Scripts reach X11 windows only (XTest, the X window list), so in a Wayland session our own
 // windows run on XWayland too. True when the switch was made.
@@ -27,12 +73,19 @@ bool preferXcbOnWayland() {
 
 int main(int argc, char** argv) {
     const auto dataDirArg = cm::DataFolder::takeDataDirArgument(argc, argv);
+    if (const auto status = answerCommandLine(argc, argv)) return *status;
+    if (!haveDisplay()) {
+        std::fprintf(stderr, "chronomate: no display to open (DISPLAY is not set); chronomate-cli run runs the "
+                             "monitor in a terminal\n");
+        return 1;
+    }
     const bool switchedFromWayland = preferXcbOnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName("chronomate");
     // The frame hides in the tray: closing the last visible window must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(cm::Version::kProductName));
+    // No application display name: Qt would append it to every window title, and scripts find
+    // our windows by their exact captions.
 
     const cm::DataFolderResult folder = cm::DataFolder::resolve(dataDirArg);
     if (!folder.error.empty()) {

@@ -14,15 +14,17 @@ namespace {
 
 using cli::fail;
 
-constexpr std::string_view kUsage = "usage: holiday add DATE NAME [--annual] | holiday list";
+constexpr std::string_view kUsage = "usage: holiday add DATE NAME [--annual] | holiday delete DATE | holiday list";
+
+// date, name, annual 0/1: how list shows a holiday and add confirms one.
+std::string holidayLine(const HolidayRecord& row) {
+    return cli::isoDate(row.holidayDate) + '\t' + row.holiday + '\t' + (row.annual ? "1" : "0") + '\n';
+}
 
 int listHolidays(Table<HolidayRecord>& holidays) {
     holidays.set(holidays.keyIndex("HOL:KeyHolidayDate"));
     std::string out;
-    while (holidays.next() == StoreCode::kOk) {
-        const HolidayRecord& row = holidays.record();
-        out += cli::isoDate(row.holidayDate) + '\t' + row.holiday + '\t' + (row.annual ? "1" : "0") + '\n';
-    }
+    while (holidays.next() == StoreCode::kOk) out += holidayLine(holidays.record());
     if (holidays.lastError().code != StoreCode::kNoRecord)
         return fail("the holidays cannot be read: " + holidays.lastError().text);
     std::fputs(out.c_str(), stdout);
@@ -35,22 +37,29 @@ void printHolidayUsage(std::FILE* out) {
     std::fprintf(out,
                  "  holiday add DATE NAME [--annual]\n"
                  "                          add a holiday (yyyy-mm-dd); --annual repeats it every year\n"
+                 "                          and print it as list does\n"
+                 "  holiday delete DATE     delete the holiday on that date\n"
                  "  holiday list            one line per holiday: date, name, annual 0/1\n");
 }
 
 int runHolidayCommand(const std::vector<std::string>& args, const std::filesystem::path& dataFolder) {
     const bool list = args.size() == 1 && args[0] == "list";
     const bool add = (args.size() == 3 || (args.size() == 4 && args[3] == "--annual")) && args[0] == "add";
-    if (!list && !add) return fail(std::string(kUsage));
+    const bool remove = args.size() == 2 && args[0] == "delete";
+    if (!list && !add && !remove) return fail(std::string(kUsage));
 
     HolidayRecord row;
-    if (add) {
+    if (add || remove) {
         const auto date = cli::parseIsoDate(args[1]);
         if (!date || *date == 0) return fail("bad holiday date \"" + args[1] + "\": expected yyyy-mm-dd");
+        row.holidayDate = *date;
+    }
+    if (add) {
         const FieldDef& name = holidaysLayout().fields[static_cast<std::size_t>(holidaysLayout().fieldIndex("HOL:Holiday"))];
+        if (std::string error = cli::refuseControlCharacters(args[2], "the holiday name"); !error.empty())
+            return fail(error);
         if (FixedText::characterCount(args[2]) > static_cast<std::size_t>(name.width))
             return fail("the holiday name is longer than " + std::to_string(name.width) + " characters");
-        row.holidayDate = *date;
         row.holiday = std::string(FixedText::trimTrailingBlanks(args[2]));
         row.annual = args.size() == 4 ? 1 : 0;
     }
@@ -62,12 +71,22 @@ int runHolidayCommand(const std::vector<std::string>& args, const std::filesyste
     int status = 0;
     if (list) {
         status = listHolidays(holidays);
+    } else if (remove) {
+        holidays.record() = row;
+        if (holidays.get(holidays.keyIndex("HOL:KeyHolidayDate")) != StoreCode::kOk)
+            status = holidays.lastError().code == StoreCode::kNotFound
+                         ? fail("no holiday on " + cli::isoDate(row.holidayDate))
+                         : fail("the holiday cannot be read: " + holidays.lastError().text);
+        else if (holidays.erase() != StoreCode::kOk)
+            status = fail("the holiday cannot be deleted: " + holidays.lastError().text);
     } else {
         holidays.record() = row;
         if (holidays.add() == StoreCode::kDuplicateKey)
             status = fail("a holiday on " + args[1] + " exists already");
         else if (!holidays.lastError().ok())
             status = fail("the holiday cannot be added: " + holidays.lastError().text);
+        else
+            std::fputs(holidayLine(row).c_str(), stdout);
     }
     holidays.close();
     return status;

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@ namespace {
 
 void printUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: chronomate-cli [--data-dir DIR] COMMAND\n"
+                 "usage: chronomate-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
+                 "The terminal program over chronomate's data: tasks, scripts, holidays, settings, and the\n"
+                 "task monitor without windows. The data folder is DIR, else $CHRONOMATE_HOME, else\n"
+                 "$XDG_DATA_HOME/chronomate. Bad input is one line on stderr and exit status 2.\n"
+                 "  -h, --help   print this help and exit\n"
+                 "  --version    print the version and exit\n"
                  "commands:\n"
                  "  version      print the program version\n"
                  "  data-dir     print the data folder in use\n");
@@ -28,6 +34,11 @@ void printUsage(std::FILE* out) {
     cm::printStoreUsage(out);
 }
 
+bool isKnownCommand(const std::string& command) {
+    static const std::set<std::string> kCommands = {"data-dir", "holiday", "config", "script", "run", "check", "recover"};
+    return kCommands.count(command) > 0 || cm::isTaskCommand(command);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,13 +48,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
-    if (command == "--help" || command == "help") {
+    if (command == "--help" || command == "-h" || command == "help") {
         printUsage(stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::printf("chronomate-cli %s (%s)\n", cm::Version::kVersion, cm::Version::kFullTitle);
         return 0;
     }
     if (command == "version") {
         std::printf("%s\n", cm::Version::kFullTitle);
         return 0;
+    }
+    // Options of commands come after the command; before it only the ones above are known.
+    if (command.starts_with('-')) {
+        std::fprintf(stderr, "chronomate-cli: unknown option \"%s\" (see chronomate-cli --help)\n", command.c_str());
+        return 2;
+    }
+    // An unknown command is refused before the data folder is made.
+    if (!isKnownCommand(command)) {
+        std::fprintf(stderr, "chronomate-cli: unknown command \"%s\" (see chronomate-cli --help)\n", command.c_str());
+        return 2;
     }
     const cm::DataFolderResult folder = cm::DataFolder::resolve(dataDirArg);
     if (!folder.error.empty()) {
@@ -62,7 +87,5 @@ int main(int argc, char** argv) {
     if (command == "run") return cm::runMonitorCommand(args, folder.path);
     if (command == "check") return cm::runCheckCommand(args, folder.path);
     if (command == "recover") return cm::runRecoverCommand(args, folder.path);
-    std::fprintf(stderr, "chronomate-cli: unknown command \"%s\"\n", command.c_str());
-    printUsage(stderr);
     return 2;
 }

@@ -211,11 +211,8 @@ int runMonitorCommand(const std::vector<std::string>& args, const fs::path& data
     if (!options) return fail(error);
     if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
     auto lock = InstanceLock::tryAcquire(dataFolder, &error);
-    if (!lock) {
-        const auto holder = InstanceLock::holderPid(dataFolder);
-        return fail("another monitor" + (holder ? " (process " + std::to_string(*holder) + ")" : std::string()) +
-                    " runs on " + dataFolder.string() + ": " + error);
-    }
+    // The lock's own text names the folder and the process holding it.
+    if (!lock) return fail(error);
     if (!DataFolder::makeCurrent(dataFolder, &error)) return fail(error);
     // Caught from the moment the lock is held; one that comes during start-up waits for the loop.
     QuitOnSignals::install();

@@ -74,6 +74,8 @@ std::string setField(std::string_view name, std::string_view text, ScriptingReco
     for (const std::string_view own : kOwnFields)
         if (field.name == own) return field.name + " is set by \"script add\" itself";
     if (field.isText()) {
+        if (std::string error = cli::refuseControlCharacters(text, "the value for " + field.name); !error.empty())
+            return error;
         if (FixedText::characterCount(text) > static_cast<std::size_t>(field.width))
             return "the value for " + field.name + " is longer than " + std::to_string(field.width) + " characters";
         field.setText(&step, FixedText::trimTrailingBlanks(text));
@@ -192,6 +194,27 @@ int listSteps(std::int32_t id, const fs::path& dataFolder) {
     return 0;
 }
 
+int deleteStep(std::int32_t id, std::string_view sequenceText, const fs::path& dataFolder) {
+    const auto sequence = parseNumber(sequenceText, 1, std::numeric_limits<std::int32_t>::max());
+    if (!sequence)
+        return fail("bad sequence number \"" + std::string(sequenceText) + "\": expected a positive whole number");
+    if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
+    TerminalRuntime runtime;
+    ScriptTables tables;
+    if (!tables.open(runtime)) return TerminalRuntime::kFailureStatus;
+    if (const std::string error = tables.readTask(id); !error.empty()) return fail(error);
+    tables.scripting.clear();
+    tables.scripting.record().id = id;
+    tables.scripting.record().sequence = *sequence;
+    if (tables.scripting.get(tables.scripting.keyIndex("SCR:KeyID")) != StoreCode::kOk)
+        return tables.scripting.lastError().code == StoreCode::kNotFound
+                   ? fail("task " + std::to_string(id) + " has no step " + std::to_string(*sequence))
+                   : fail("the script cannot be read: " + tables.scripting.lastError().text);
+    if (tables.scripting.erase() != StoreCode::kOk)
+        return fail("the step cannot be deleted: " + tables.scripting.lastError().text);
+    return 0;
+}
+
 }  // namespace
 
 std::string scriptDetails(const ScriptingRecord& step) {
@@ -224,16 +247,19 @@ void printScriptUsage(std::FILE* out) {
                  "                          append a step to task ID's script and print its sequence number;\n"
                  "                          ACTION is a step action (\"Send Keystrokes\", \"Wait\", any case),\n"
                  "                          FIELD a Scripting field (\"SCR:\" optional, any case)\n"
-                 "  script list ID          one line per step: sequence, action, details\n");
+                 "  script list ID          one line per step: sequence, action, details\n"
+                 "  script delete ID SEQ    delete step SEQ of task ID's script\n");
 }
 
 int runScriptCommand(const std::vector<std::string>& args, const fs::path& dataFolder) {
     const bool add = !args.empty() && args[0] == "add";
     const bool list = !args.empty() && args[0] == "list";
-    if ((!add && !list) || args.size() < 2 || (list && args.size() != 2))
-        return fail("usage: script add ID ACTION [FIELD=VALUE...] | script list ID");
+    const bool remove = !args.empty() && args[0] == "delete";
+    if ((!add && !list && !remove) || args.size() < 2 || (list && args.size() != 2) || (remove && args.size() != 3))
+        return fail("usage: script add ID ACTION [FIELD=VALUE...] | script list ID | script delete ID SEQ");
     const auto id = parseNumber(args[1], 1, std::numeric_limits<std::int32_t>::max());
     if (!id) return fail("bad task ID \"" + args[1] + "\": expected a positive whole number");
+    if (remove) return deleteStep(*id, args[2], dataFolder);
     return add ? addStep(args, *id, dataFolder) : listSteps(*id, dataFolder);
 }
 

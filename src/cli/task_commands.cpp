@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <set>
@@ -60,6 +61,19 @@ std::string padded(long value, int width) {
 }
 
 }  // namespace
+
+std::string refuseControlCharacters(std::string_view text, std::string_view what, bool allowLineBreaks) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool lineBreak = c == '\n' || c == '\r' || c == '\t';
+        // C1 controls are U+0080..U+009F: 0xC2 followed by 0x80..0x9F in UTF-8.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        if ((c < 0x20 && !(allowLineBreaks && lineBreak)) || c == 0x7F || c1)
+            return std::string(what) + " holds a control character" +
+                   (allowLineBreaks ? "" : " (line breaks and tabs included)");
+    }
+    return {};
+}
 
 std::optional<std::int32_t> parseIsoDate(std::string_view text) {
     if (text.empty()) return Date::kNone;
@@ -166,13 +180,15 @@ std::optional<std::int32_t> parseId(std::string_view text) {
     return static_cast<std::int32_t>(*id);
 }
 
-// The memo on one line: backslash, newline and carriage return written as \\, \n and \r.
+// The memo on one line: backslash, newline, carriage return and tab written as \\, \n, \r
+// and \t.
 std::string escapeMemo(std::string_view text) {
     std::string out;
     for (const char c : text) {
         if (c == '\\') out += "\\\\";
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
         else out += c;
     }
     return out;
@@ -188,6 +204,7 @@ std::string unescapeMemo(std::string_view text) {
         const char next = text[++i];
         if (next == 'n') out += '\n';
         else if (next == 'r') out += '\r';
+        else if (next == 't') out += '\t';
         else if (next == '\\') out += '\\';
         else out += std::string{'\\', next};
     }
@@ -205,11 +222,81 @@ std::string fieldValue(const FieldDef& field, const ScheduleRecord& task) {
     }
 }
 
+// The option fields of the task form and its exceptions window: the texts they offer, stored
+// cut to the field as the form stores them. A blank is allowed where a new task starts blank.
+struct ChoiceField {
+    std::string_view field;
+    std::vector<std::string_view> options;
+    bool blankAllowed = false;
+};
+
+const std::vector<ChoiceField>& choiceFields() {
+    static const std::vector<ChoiceField> fields = {
+        {"SCH:TaskType", {TaskType::kRunProgram, TaskType::kDisplayMessage, TaskType::kBoth, TaskType::kNone}},
+        {"SCH:ScheduleType", {"Once", "Day of Week", "Day of Month", "Monthly", "Yearly", "Custom"}},
+        {"SCH:EveryType", {"minute(s)", "hour(s)", "day(s)", "week(s)", "month(s)", "year(s)"}},
+        {"SCH:ShiftType", {"Skip (to Next Valid Day)", "Previous Day", "Next Day"}, true},
+    };
+    return fields;
+}
+
+// The limits of the form's number fields ("Every:" is a spin box of six digits); the store
+// assigns the identifiers, which add ignores.
+struct NumberLimit {
+    std::string_view field;
+    std::int64_t low;
+    std::int64_t high;
+};
+constexpr NumberLimit kNumberLimits[] = {
+    {"SCH:Every", 1, 999999},
+    {"SCH:ID", 0, std::numeric_limits<std::int32_t>::max()},
+    {"SCH:ExceptionLink", 0, std::numeric_limits<std::int32_t>::max()},
+    {"SCH:OriginalID", 0, std::numeric_limits<std::int32_t>::max()},
+};
+
+// Naming one flag of a group in add clears the ones not named: "Monday=1" means Mondays only,
+// not Mondays on top of the new task's seven days.
+const std::vector<std::vector<std::string_view>>& flagGroups() {
+    static const std::vector<std::vector<std::string_view>> groups = {
+        {"SCH:Sunday", "SCH:Monday", "SCH:Tuesday", "SCH:Wednesday", "SCH:Thursday", "SCH:Friday", "SCH:Saturday"},
+        {"SCH:Every1st", "SCH:Every2nd", "SCH:Every3rd", "SCH:Every4th", "SCH:EveryLast"},
+    };
+    return groups;
+}
+
+// The option the text names, in any case, given in full or as stored (cut to the field).
+std::optional<std::string> choose(const ChoiceField& choice, std::string_view text, int width, std::string& error) {
+    const std::string_view wanted = FixedText::trimTrailingBlanks(text);
+    if (wanted.empty() && choice.blankAllowed) return std::string();
+    std::string list;
+    for (const std::string_view option : choice.options) {
+        const std::string cut = FixedText::cut(option, static_cast<std::size_t>(width));
+        const std::string stored(FixedText::trimTrailingBlanks(cut));
+        if (!wanted.empty() && (ascii::equalNoCase(wanted, option) || ascii::equalNoCase(wanted, stored)))
+            return stored;
+        list += (list.empty() ? "\"" : ", \"") + std::string(option) + "\"";
+    }
+    error = "bad value \"" + std::string(text) + "\" for " + std::string(choice.field) + ": expected one of " + list +
+            (choice.blankAllowed ? " or nothing" : "");
+    return std::nullopt;
+}
+
 // Sets one field from its text; an error message when the value does not suit the field.
 std::string setField(const FieldDef& field, std::string_view text, ScheduleRecord& task) {
     const std::string bad = "bad value \"" + std::string(text) + "\" for " + field.name + ": ";
     if (field.isText()) {
-        const std::string value = field.type == FieldType::Memo ? unescapeMemo(text) : std::string(text);
+        const bool memo = field.type == FieldType::Memo;
+        const std::string value = memo ? unescapeMemo(text) : std::string(text);
+        if (std::string error = cli::refuseControlCharacters(value, "the value for " + field.name, memo); !error.empty())
+            return error;
+        for (const ChoiceField& choice : choiceFields()) {
+            if (choice.field != field.name) continue;
+            std::string error;
+            const auto chosen = choose(choice, value, field.width, error);
+            if (!chosen) return error;
+            field.setText(&task, *chosen);
+            return {};
+        }
         if (FixedText::characterCount(value) > static_cast<std::size_t>(field.width))
             return "the value for " + field.name + " is longer than " + std::to_string(field.width) + " characters";
         field.setText(&task, FixedText::trimTrailingBlanks(value));
@@ -238,10 +325,15 @@ std::string setField(const FieldDef& field, std::string_view text, ScheduleRecor
             value = parseInteger(text, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
             expected = "expected a whole number";
             break;
-        default:
-            value = parseInteger(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-            expected = "expected a whole number";
+        default: {
+            std::int64_t low = std::numeric_limits<std::int32_t>::min();
+            std::int64_t high = std::numeric_limits<std::int32_t>::max();
+            for (const NumberLimit& limit : kNumberLimits)
+                if (limit.field == field.name) low = limit.low, high = limit.high;
+            value = parseInteger(text, low, high);
+            expected = "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high);
             break;
+        }
     }
     if (!value) return bad + expected;
     field.setInt(&task, *value);
@@ -317,14 +409,23 @@ int addTask(const std::vector<std::string>& args, const fs::path& dataFolder) {
     SystemClock clock;
     TerminalRuntime runtime;
     ScheduleRecord task = newTask(clock.current());
+    std::vector<std::pair<const FieldDef*, std::string>> given;
     for (const std::string& arg : args) {
         const auto eq = arg.find('=');
         if (eq == std::string::npos) return fail("expected FIELD=VALUE, got \"" + arg + "\"");
         const int index = layout.fieldIndex(arg.substr(0, eq));
         if (index < 0) return fail("unknown field \"" + arg.substr(0, eq) + "\"");
-        const std::string error = setField(layout.fields[static_cast<std::size_t>(index)], arg.substr(eq + 1), task);
-        if (!error.empty()) return fail(error);
+        given.emplace_back(&layout.fields[static_cast<std::size_t>(index)], arg.substr(eq + 1));
     }
+    for (const auto& group : flagGroups()) {
+        const bool named = std::any_of(given.begin(), given.end(), [&group](const auto& g) {
+            return std::find(group.begin(), group.end(), g.first->name) != group.end();
+        });
+        if (!named) continue;
+        for (const std::string_view name : group) layout.fields[static_cast<std::size_t>(layout.fieldIndex(name))].setInt(&task, 0);
+    }
+    for (const auto& [field, value] : given)
+        if (const std::string error = setField(*field, value, task); !error.empty()) return fail(error);
     // The store numbers the task; an ID, link or first identity shown by "show" belongs to
     // the task it came from.
     task.id = 0;
@@ -362,19 +463,35 @@ int addTask(const std::vector<std::string>& args, const fs::path& dataFolder) {
     return 0;
 }
 
-void printListLine(const ScheduleRecord& task) {
-    std::printf("%d\t%s\t%s\t%s\t%s\t%s\n", task.id, cli::isoDate(task.date).c_str(), listTime(task.time).c_str(),
-                task.taskType.c_str(), task.scheduleType.c_str(), task.description.c_str());
+// A stored text fit for one line of a terminal: texts saved elsewhere (the desktop, an import)
+// may hold control characters, which become blanks here.
+std::string printable(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c < 0x20 || c == 0x7F) out[i] = ' ';
+        else if (c == 0xC2 && i + 1 < out.size() && (static_cast<unsigned char>(out[i + 1]) & 0xE0) == 0x80)
+            out.replace(i, 2, " ");
+    }
+    return out;
 }
 
-int listTasks(TaskTables& tables) {
+// History copies are the completed records the monitor leaves of each run.
+void printListLine(const ScheduleRecord& task, bool history) {
+    if (task.completed && !history) return;
+    std::printf("%d\t%s\t%s\t%s\t%s\t%s%s\n", task.id, cli::isoDate(task.date).c_str(), listTime(task.time).c_str(),
+                printable(task.taskType).c_str(), printable(task.scheduleType).c_str(),
+                printable(task.description).c_str(), task.completed ? "\thistory" : "");
+}
+
+int listTasks(TaskTables& tables, bool history) {
     Table<ScheduleRecord>& schedule = tables.schedule;
     std::set<std::int32_t> listed;
     // The monitor's order first: enabled by due moment, then the disabled ones and history.
     if (schedule.set(schedule.keyIndex("SCH:KeyDateEnabled")) != StoreCode::kOk)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     while (schedule.next() == StoreCode::kOk) {
-        printListLine(schedule.record());
+        printListLine(schedule.record(), history);
         listed.insert(schedule.record().id);
     }
     if (schedule.lastError().code != StoreCode::kNoRecord)
@@ -382,7 +499,7 @@ int listTasks(TaskTables& tables) {
     // Enabled tasks with neither date nor time are not in that key.
     schedule.set(schedule.keyIndex("SCH:KeyID"));
     while (schedule.next() == StoreCode::kOk)
-        if (!listed.count(schedule.record().id)) printListLine(schedule.record());
+        if (!listed.count(schedule.record().id)) printListLine(schedule.record(), history);
     if (schedule.lastError().code != StoreCode::kNoRecord)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     return 0;
@@ -537,8 +654,12 @@ bool isTaskCommand(std::string_view command) {
 void printTaskUsage(std::FILE* out) {
     std::fprintf(out,
                  "  add FIELD=VALUE...      add a task and print its ID; FIELD is a Schedule field (\"SCH:\"\n"
-                 "                          optional, any case), dates yyyy-mm-dd, times HH:MM[:SS]\n"
-                 "  list                    one line per task: ID, date, time, task type, schedule type, description\n"
+                 "                          optional, any case), dates yyyy-mm-dd, times HH:MM[:SS]; choice\n"
+                 "                          fields take their option texts in any case; naming one weekday\n"
+                 "                          (or ordinal) flag clears the others not named\n"
+                 "  list [--history]        one line per task: ID, date, time, task type, schedule type,\n"
+                 "                          description; --history adds the history copies of past runs,\n"
+                 "                          marked \"history\" in a seventh column\n"
                  "  show ID                 every field of a task as SCH:Name=value, fit to give back to add\n"
                  "  delete ID               delete a task with its script and links\n"
                  "  occurrences ID [-n N]   the next N (default 10) moments the monitor would handle the task;\n"
@@ -550,8 +671,10 @@ int runTaskCommand(std::string_view command, const std::vector<std::string>& arg
 
     std::optional<std::int32_t> id;
     int count = 0;
+    bool history = false;
     if (command == "list") {
-        if (!args.empty()) return fail("usage: list");
+        history = args.size() == 1 && args[0] == "--history";
+        if (!args.empty() && !history) return fail("usage: list [--history]");
     } else {
         const std::string usage = "usage: " + std::string(command) + (command == "occurrences" ? " ID [-n N]" : " ID");
         if (args.empty() || (command != "occurrences" && args.size() != 1)) return fail(usage);
@@ -569,7 +692,7 @@ int runTaskCommand(std::string_view command, const std::vector<std::string>& arg
     TerminalRuntime runtime;
     TaskTables tables;
     if (!tables.open(runtime)) return TerminalRuntime::kFailureStatus;
-    if (command == "list") return listTasks(tables);
+    if (command == "list") return listTasks(tables, history);
     if (command == "show") return showTask(tables, *id);
     if (command == "delete") return deleteTask(tables, *id);
     return listOccurrences(tables, *id, count, runtime);

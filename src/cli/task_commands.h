@@ -32,6 +32,10 @@ std::optional<std::int32_t> parseIsoDate(std::string_view text);
 // yyyy-mm-dd, or nothing for no date.
 std::string isoDate(std::int32_t date);
 
+// An error message when the text holds a control character (C0, DEL or C1): they would split
+// a line of output or reach the terminal raw. Line breaks and tabs pass when allowed (memos).
+std::string refuseControlCharacters(std::string_view text, std::string_view what, bool allowLineBreaks = false);
+
 // Points the store at the data folder and checks that an existing store file can be read, so
 // a damaged one is reported in one line before any table opens; false after that report.
 bool prepareStore(const std::filesystem::path& dataFolder);

@@ -149,8 +149,8 @@ std::string TaskActions::findHelper(std::string_view name) const {
     return bare;  // the launcher searches PATH for a bare name
 }
 
-bool TaskActions::runHelper(std::string_view name, const std::vector<std::string>& arguments) {
-    m_log.logEvent(kRunProgramEvent, commandText(name, arguments));
+bool TaskActions::runHelper(std::string_view name, const std::vector<std::string>& arguments, HelperLog logAs) {
+    if (logAs == HelperLog::RunProgram) m_log.logEvent(kRunProgramEvent, commandText(name, arguments));
     StartOptions start;
     start.workingDirectory = m_dataFolder.string();
     const LaunchResult started = m_launcher.start(findHelper(name), arguments, start);

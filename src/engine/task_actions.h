@@ -70,8 +70,11 @@ public:
                     const std::optional<ProgramStartOptions>& options = std::nullopt);
 
     // Starts one of our own helper programs with its arguments as given, from the helper
-    // folder or else from PATH, in the data folder. Logged and reported as runProgram() does.
-    bool runHelper(std::string_view name, const std::vector<std::string>& arguments);
+    // folder or else from PATH, in the data folder. Reported as runProgram() does, and logged
+    // as a program start unless the caller logs the step itself ("Close Program").
+    enum class HelperLog { RunProgram, Silent };
+    bool runHelper(std::string_view name, const std::vector<std::string>& arguments,
+                   HelperLog logAs = HelperLog::RunProgram);
     std::string findHelper(std::string_view name) const;
 
     // Asks after every program started here so that the ended ones are reaped; the monitor

@@ -131,7 +131,8 @@ ScriptInterpreter::Outcome ScriptInterpreter::dde(const ScriptEntry& entry) {
 ScriptInterpreter::Outcome ScriptInterpreter::closeProgram(const ScriptEntry& entry) {
     const std::string program = trimmed(entry.item.command);
     if (!program.empty()) {
-        m_ctx.actions.runHelper(kKillProcHelper, {program});
+        // The step is logged as "Script" when it finishes; the helper is no program of the task.
+        m_ctx.actions.runHelper(kKillProcHelper, {program}, TaskActions::HelperLog::Silent);
         return Outcome::Done;
     }
     const std::optional<WindowInfo> active = m_ctx.windows.activeWindow();

@@ -43,16 +43,21 @@ void Placement::save(IniFile& file, std::string_view section, const PlacementWin
 
 void Placement::restore(const IniFile& file, std::string_view section, PlacementWindow& window) {
     const int x = readNumber(file, section, kXKey);
-    if (x == 0) return;
+    if (x == 0) {
+        window.fitToScreen();
+        return;
+    }
     if (!window.isMaximized()) {
         const int y = readNumber(file, section, kYKey);
         if (y != 0) {
+            // Sized first and moved last: a window system may place a window again when it is
+            // resized, and the corner given last is the one that holds.
             if (window.canResize()) {
                 const int width = readNumber(file, section, kWidthKey);
                 const int height = readNumber(file, section, kHeightKey);
                 if (width > 0 && height > 0) {
-                    window.move(x, y);
                     window.resize(width, height);
+                    window.move(x, y);
                 }
             } else {
                 window.move(x, y);
@@ -60,6 +65,7 @@ void Placement::restore(const IniFile& file, std::string_view section, Placement
         }
     }
     window.setMaximized(file.read(section, kMaximizeKey) == "Yes");
+    window.fitToScreen();
 }
 
 std::optional<std::string> Placement::openColumnLayout(IniFile& file, std::string_view section,

@@ -32,6 +32,9 @@ public:
     virtual WindowRect geometry() const = 0;
     virtual void move(int x, int y) = 0;
     virtual void resize(int width, int height) = 0;
+    // Last step of every restore, saved placement or designed: a window larger than the screen
+    // it is on shrinks to fit, and one off every screen comes back onto one.
+    virtual void fitToScreen() {}
 };
 
 // One section per window in POSITION.INI, named after the window's procedure ("Main",

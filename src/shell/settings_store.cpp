@@ -115,6 +115,50 @@ std::string SettingsStore::getSetting(std::string_view name, std::string_view de
     return value;
 }
 
+std::span<const KnownSetting> SettingsStore::knownSettings() {
+    static constexpr KnownSetting kKnown[] = {
+        {"HistoryExpires", ""},        {"RemoveUncompleted", ""},  {"StartUpSchedule", ""},
+        {"StartUpToDo", ""},           {"StartUpClipboardSaver", ""}, {"StartUpContacts", ""},
+        {"StartUpActive", ""},         {"StartUpMinimized", ""},   {"FullSchedule", ""},
+        {"HideToolbar", ""},           {"NoTray", ""},             {"MultiUser", ""},
+        {"MonitorClipboard", ""},      {"UseExternalMessage", ""}, {"UseModalMessage", ""},
+        {"RepeatAlarmInterval", ""},   {"LogEvents", ""},          {"UserID", ""},
+        {"MaximizeOnRun", ""},         {"Debug", ""},              {"ScriptingDelay", ""},
+        {"BurstSize", ""},             {"DateFormat", kDefaultDateFormat, true},
+        {"UseWinMessage", ""},         {"MaxClipboardEntries", kDefaultMaxClipboardEntries},
+        {"Version", ""},
+    };
+    return kKnown;
+}
+
+const KnownSetting* SettingsStore::findKnown(std::string_view name) {
+    for (const KnownSetting& setting : knownSettings())
+        if (ascii::equalNoCase(setting.name, name)) return &setting;
+    return nullptr;
+}
+
+std::string SettingsStore::peekSetting(const KnownSetting& setting, SettingSource& source) {
+    m_lastError.clear();
+    const int code = lookUp(setting.name);
+    if (code == StoreCode::kOk) {
+        source = SettingSource::Store;
+        return std::string(FixedText::trimTrailingBlanks(FixedText::cut(m_table.record().dataValue, kValueWidth)));
+    }
+    if (code != StoreCode::kNotFound) {
+        m_lastError = m_table.lastError();
+        source = SettingSource::Default;
+        return {};
+    }
+    const fs::path ini = setting.systemIni ? fs::path() : fs::path(kProgramIni);
+    std::string value = FixedText::cut(IniFile(iniPath(ini)).read(kSettingsSection, setting.name), kValueWidth);
+    if (!ascii::trim(value).empty()) {
+        source = SettingSource::Ini;
+        return value;
+    }
+    source = SettingSource::Default;
+    return std::string(setting.defaultValue);
+}
+
 bool SettingsStore::write(std::string_view name, std::string_view value, bool showError) {
     int code = lookUp(name);
     if (code == StoreCode::kNotFound) {

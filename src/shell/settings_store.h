@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,17 @@ struct SettingsFiles {
     std::filesystem::path dataFolder;
     std::filesystem::path systemIni;
 };
+
+// A setting the program reads: its name, the value it has when nothing is stored, and whether
+// its INI fall-back is the system INI file rather than the program's.
+struct KnownSetting {
+    std::string_view name;
+    std::string_view defaultValue;
+    bool systemIni = false;
+};
+
+// Where a setting's value comes from.
+enum class SettingSource { Store, Ini, Default };
 
 // The named settings of the Configuration table, with the program INI file as the fall-back of
 // older installations. The table handle must be open; store errors are shown through the
@@ -73,6 +85,14 @@ public:
     void loadSettings(Settings& settings);
     // The program's version, written at every start.
     bool storeVersion();
+
+    // Every setting loadSettings() reads and the version it stores, in that order.
+    static std::span<const KnownSetting> knownSettings();
+    // The known setting of that name, any case; null for none.
+    static const KnownSetting* findKnown(std::string_view name);
+    // The value getSetting() would give, and where it comes from, without copying an INI value
+    // into the table.
+    std::string peekSetting(const KnownSetting& setting, SettingSource& source);
 
     // The error of the last failed call; cleared by every call that succeeds.
     const StoreError& lastError() const { return m_lastError; }

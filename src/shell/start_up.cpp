@@ -109,12 +109,26 @@ std::int32_t StartUp::frameTimerPeriod(std::int32_t requested) {
     return requested >= 1 && requested <= kMaxTimerPeriod ? requested : kMaxTimerPeriod;
 }
 
+std::span<const StartUpWindowEntry> StartUp::startUpWindowTable() {
+    static constexpr StartUpWindowEntry kTable[] = {
+        {StartUpWindow::Contacts, &Settings::startUpContacts, FrameCommand::Contacts},
+        {StartUpWindow::Clipboard, &Settings::startUpClipboardSaver, FrameCommand::ClipboardSaver},
+        {StartUpWindow::ToDo, &Settings::startUpToDo, FrameCommand::ToDoList},
+        {StartUpWindow::Schedule, &Settings::startUpSchedule, FrameCommand::ViewSchedule},
+    };
+    return kTable;
+}
+
+FrameCommand StartUp::openingCommand(StartUpWindow window) {
+    for (const StartUpWindowEntry& entry : startUpWindowTable())
+        if (entry.window == window) return entry.command;
+    return FrameCommand::ViewSchedule;
+}
+
 std::vector<StartUpWindow> StartUp::startUpWindows(const Settings& settings) {
     std::vector<StartUpWindow> out;
-    if (settings.startUpContacts) out.push_back(StartUpWindow::Contacts);
-    if (settings.startUpClipboardSaver) out.push_back(StartUpWindow::Clipboard);
-    if (settings.startUpToDo) out.push_back(StartUpWindow::ToDo);
-    if (settings.startUpSchedule) out.push_back(StartUpWindow::Schedule);
+    for (const StartUpWindowEntry& entry : startUpWindowTable())
+        if (settings.*entry.setting) out.push_back(entry.window);
     return out;
 }
 

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shell/frame_menus.h"
 #include "store/table_handle.h"
 #include "store/tables/clipboard_record.h"
 #include "store/tables/configuration_record.h"
@@ -35,8 +37,16 @@ public:
     virtual void sendToTray() = 0;
 };
 
-// The windows the settings step asks to open beside the frame, in the order they open.
+// The windows the settings step asks to open beside the frame.
 enum class StartUpWindow { Contacts, Clipboard, ToDo, Schedule };
+
+// One start-up window: the setting that asks for it and the frame command that opens it. The
+// frame opens it through that command once its window is connected to the frame.
+struct StartUpWindowEntry {
+    StartUpWindow window;
+    bool Settings::*setting;
+    FrameCommand command;
+};
 
 // The program body and the frame's opening and closing, in their fixed order: tables, placement,
 // status zones, then the settings step (title, version, settings, start-up windows, "Started"),
@@ -79,6 +89,9 @@ public:
     // A period outside 1..100 hundredths becomes 100.
     static std::int32_t frameTimerPeriod(std::int32_t requested);
     static std::vector<StartUpWindow> startUpWindows(const Settings& settings);
+    // Every start-up window, in the order they open.
+    static std::span<const StartUpWindowEntry> startUpWindowTable();
+    static FrameCommand openingCommand(StartUpWindow window);
 
     bool frameOpen() const { return m_opened; }
     bool shutDownDone() const { return m_shutDown; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_fixture.h"
+#include "shell/settings_store.h"
 
 namespace cm::test {
 namespace {
@@ -31,7 +32,20 @@ TEST_F(ConfigCommandTest, SetThenGetAndTheIniFallBack) {
     // LogEvents was copied into the store, so the INI file no longer counts.
     std::ofstream(dir / "data" / "cm98.INI") << "[Settings]\nLogEvents=0\n";
     EXPECT_EQ(cli({"config", "get", "LogEvents"}).out, "1\n");
-    EXPECT_EQ(cli({"config", "get", "Nothing"}).out, "\n");
+    EXPECT_EQ(cli({"config", "get", "NoTray"}).out, "\n");
+}
+
+// Each setting with its value and where that came from; listing copies nothing into the store.
+TEST_F(ConfigCommandTest, ListTellsStoreIniAndDefaultApart) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "cm98.INI") << "[Settings]\nBurstSize=9\n";
+    ASSERT_EQ(cli({"config", "set", "LogEvents", "1"}).status, 0);
+    const std::string first = cli({"config", "list"}).out;
+    const auto all = lines(first);
+    EXPECT_EQ(all.size(), SettingsStore::knownSettings().size());
+    for (const char* line : {"LogEvents\t1\tstore", "BurstSize\t9\tINI", "DateFormat\td3\tdefault", "NoTray\t\tdefault"})
+        EXPECT_NE(std::find(all.begin(), all.end(), line), all.end()) << line << "\n" << first;
+    EXPECT_EQ(cli({"config", "list"}).out, first);
 }
 
 TEST_F(ConfigCommandTest, BadInputFailsWithStatusTwoAndKeepsTheStoredValue) {
@@ -44,6 +58,9 @@ TEST_F(ConfigCommandTest, BadInputFailsWithStatusTwoAndKeepsTheStoredValue) {
         {"config", "remove", "UserID"},
         {"config", "get", std::string(41, 'n')},
         {"config", "set", "", "x"},
+        {"config", "get", "Colour"},
+        {"config", "set", "UserID", "Ann\x1b[2J"},
+        {"config", "set", "UserID", "Ann\nBob"},
     };
     for (const auto& args : bad) {
         const CliRun run = cli(args);
@@ -53,6 +70,10 @@ TEST_F(ConfigCommandTest, BadInputFailsWithStatusTwoAndKeepsTheStoredValue) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(cli({"config", "get", "UserID"}).out, "Ann\n");
+    // An unknown name is told the known ones.
+    const CliRun unknown = cli({"config", "set", "Colour", "red"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("known settings: HistoryExpires, "), std::string::npos) << unknown.err;
 }
 
 TEST_F(ConfigCommandTest, AnUnusableDataFolderFails) {

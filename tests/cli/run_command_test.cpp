@@ -64,8 +64,11 @@ TEST_F(RunCommandTest, SecondMonitorOnTheFolderIsRefused) {
     ASSERT_TRUE(eventually([&] { return InstanceLock::holderPid(data()) == first->pid(); }));
     const CliRun second = cli({"run", "--seconds", "1"});
     EXPECT_EQ(second.status, 2);
-    EXPECT_NE(second.err.find("another monitor (process " + std::to_string(first->pid()) + ")"), std::string::npos)
-        << second.err;
+    // Said once: one line, naming the holder once.
+    const std::string holder = "(process " + std::to_string(first->pid()) + ")";
+    EXPECT_NE(second.err.find("already running on the data folder"), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find(holder), second.err.rfind(holder)) << second.err;
+    EXPECT_NE(second.err.find(holder), std::string::npos) << second.err;
     EXPECT_EQ(lines(second.err).size(), 1u) << second.err;
     first->signal(SIGINT);
     EXPECT_EQ(first->waitForExit(10s), 0);

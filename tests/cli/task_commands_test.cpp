@@ -124,8 +124,11 @@ TEST_F(TaskCommandsTest, ListFollowsTheMonitorsOrderThenTheTasksItsKeyLeavesOut)
 
 TEST_F(TaskCommandsTest, ShowOutputGivenBackToAddMakesTheSameTask) {
     ok({"add", "TaskType=None", "Date=2030-02-03", "Description=Quarterly return", "Category=Tax", "ExceptTime=1",
-        "ExceptTimeBegin=12:00", "ExceptTimeEnd=13:30:15.50", "AdvanceWarnDate=2030-02-01", "AdvanceWarnTime=07:15",
-        "AlarmFile=/usr/share/sounds/bell.wav", "Alarm=1", "Message=Line one\\nC:\\\\path"});
+        "ExceptTimeBegin=12:00", "ExceptTimeEnd=13:30:15.50", "AdvanceWarnDate=1801-01-01", "AdvanceWarnTime=07:15",
+        "AlarmFile=/usr/share/sounds/bell.wav", "Alarm=1", "Message=Line one\\nC:\\\\path",
+        "ShiftType=Skip (to Next Valid Day)", "LastRunDate=9999-12-31", "LastRunTime=23:59:59.99",
+        "ScheduleType=Custom", "Every=999999", "EveryType=year(s)", "Monday=1", "Every2nd=1", "ExceptHolidays=1",
+        "User=ann", "Path=/tmp/a b", "Command=N/A", "NetworkUser=ann"});
     const std::string first = ok({"show", "1"});
     EXPECT_TRUE(hasLine(first, "SCH:Time=23:59:54.99")) << first;
     EXPECT_TRUE(hasLine(first, "SCH:ExceptTimeEnd=13:30:15.50")) << first;
@@ -176,9 +179,9 @@ TEST_F(TaskCommandsTest, DeleteTakesTheTasksScriptWithIt) {
 TEST_F(TaskCommandsTest, OccurrencesReplayTheMonitorAndStoreNothing) {
     // A Monday holiday; the weekly Monday tasks below move off it to Tuesday.
     ok({"holiday", "add", "2030-01-14", "Feast"});
-    const std::vector<std::string> mondays = {"ScheduleType=Day of Week", "Sunday=0", "Tuesday=0", "Wednesday=0",
-                                              "Thursday=0", "Friday=0", "Saturday=0", "Time=09:00",
-                                              "ExceptHolidays=1", "ShiftType=Next Day"};
+    // Naming Monday alone leaves the other days out.
+    const std::vector<std::string> mondays = {"ScheduleType=Day of Week", "Monday=1", "Time=09:00", "ExceptHolidays=1",
+                                              "ShiftType=Next Day"};
     const auto with = [](std::vector<std::string> fields, std::vector<std::string> more) {
         fields.insert(fields.end(), more.begin(), more.end());
         return fields;
@@ -256,6 +259,32 @@ TEST_F(TaskCommandsTest, BadInputIsOneLineWithStatusTwoAndWritesNothing) {
         {{"holiday", "add", "2026-12-25", "Again"}, "exists already"},
         {{"holiday", "add", "2026-01-02", std::string(21, 'h')}, "longer than 20 characters"},
         {{"holiday", "remove", "2026-12-25"}, "usage: holiday"},
+        {{"holiday", "delete", "2026-12-26"}, "no holiday on 2026-12-26"},
+        {{"holiday", "add", "2026-01-02", "New\tYear"}, "holds a control character"},
+        // Choice fields take the form's option texts only, and never a blank.
+        {{"add", "ScheduleType=once a week"}, "expected one of \"Once\", \"Day of Week\", \"Day of Month\""},
+        {{"add", "TaskType=Launch Rocket"}, "expected one of \"Run Program\", \"Display Message\""},
+        {{"add", "TaskType="}, "for SCH:TaskType"},
+        {{"add", "ScheduleType= "}, "for SCH:ScheduleType"},
+        {{"add", "EveryType=fortnight"}, "\"minute(s)\", \"hour(s)\""},
+        {{"add", "ShiftType=Tomorrow"}, "\"Skip (to Next Valid Day)\", \"Previous Day\", \"Next Day\" or nothing"},
+        // Numbers within the form's limits.
+        {{"add", "Every=-5"}, "expected a whole number from 1 to 999999"},
+        {{"add", "Every=0"}, "from 1 to 999999"},
+        {{"add", "Every=1000000"}, "from 1 to 999999"},
+        {{"add", "Date=1800-12-31"}, "for SCH:Date"},
+        {{"add", "Date=10000-01-01"}, "for SCH:Date"},
+        // Text fields stay one line of plain text; the memo keeps its line breaks only.
+        {{"add", "Description=a\nb"}, "SCH:Description holds a control character"},
+        {{"add", "Description=\x1b[31mred"}, "SCH:Description holds a control character"},
+        {{"add", "Command=ls\tx"}, "SCH:Command holds a control character"},
+        {{"add", "Category=\xc2\x9b"}, "SCH:Category holds a control character"},
+        {{"add", "Message=bell\a"}, "SCH:Message holds a control character"},
+        {{"script", "add", "1", "wait", "WaitForWindow=a\nb"}, "SCR:WaitForWindow holds a control character"},
+        {{"script", "delete", "1", "7"}, "task 1 has no step 7"},
+        {{"script", "delete", "99", "1"}, "no task has the ID 99"},
+        {{"script", "delete", "1", "x"}, "bad sequence number"},
+        {{"list", "--all"}, "usage: list [--history]"},
     };
     for (const Case& c : cases) {
         const CliRun run = cli(c.args);
@@ -285,10 +314,63 @@ TEST_F(TaskCommandsTest, AStoreThatCannotBeReadIsReportedAndLeftAlone) {
     EXPECT_EQ(readFile(data() / "CM97.TPS"), "not a store\n");
 }
 
-TEST_F(TaskCommandsTest, HolidaysAreListedByDate) {
-    ok({"holiday", "add", "2026-12-25", "Christmas Day", "--annual"});
-    ok({"holiday", "add", "2026-01-01", "New Year"});
+TEST_F(TaskCommandsTest, HolidaysAreListedByDateAndAddAndDeleteSayWhatTheyDid) {
+    EXPECT_EQ(ok({"holiday", "add", "2026-12-25", "Christmas Day", "--annual"}), "2026-12-25\tChristmas Day\t1\n");
+    EXPECT_EQ(ok({"holiday", "add", "2026-01-01", "New Year"}), "2026-01-01\tNew Year\t0\n");
+    ok({"holiday", "add", "2026-05-01", "May Day"});
+    EXPECT_EQ(ok({"holiday", "delete", "2026-05-01"}), "");
     EXPECT_EQ(ok({"holiday", "list"}), "2026-01-01\tNew Year\t0\n2026-12-25\tChristmas Day\t1\n");
+}
+
+// What add stores for what it is given, read back through show: choice fields in any case
+// become the form's own text cut to the field, and naming one weekday or ordinal flag clears
+// the others that are not named.
+TEST_F(TaskCommandsTest, AddStoresChoicesAsTheFormDoesAndNamedFlagsAlone) {
+    struct Case {
+        std::vector<std::string> fields;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {{"ScheduleType=once"}, {"SCH:ScheduleType=Once"}},
+        {{"ScheduleType=DAY OF MONTH", "TaskType=display message", "EveryType=Week(s)"},
+         {"SCH:ScheduleType=Day of Month", "SCH:TaskType=Display Message", "SCH:EveryType=week(s)"}},
+        {{"ShiftType=skip (to next valid day)"}, {"SCH:ShiftType=Skip (to Next Valid"}},
+        {{"ShiftType=Skip (to Next Valid"}, {"SCH:ShiftType=Skip (to Next Valid"}},
+        {{"ShiftType=next day"}, {"SCH:ShiftType=Next Day"}},
+        {{"ShiftType="}, {"SCH:ShiftType="}},
+        // The README's example: Mondays in the first week, not every day of two weeks.
+        {{"ScheduleType=Day of Month", "Monday=1", "Every1st=1"},
+         {"SCH:Sunday=0", "SCH:Monday=1", "SCH:Tuesday=0", "SCH:Saturday=0", "SCH:Every1st=1", "SCH:EveryLast=0"}},
+        {{"Friday=0"}, {"SCH:Friday=0", "SCH:Monday=0", "SCH:EveryLast=1"}},
+        {{"Every4th=1"}, {"SCH:Every4th=1", "SCH:EveryLast=0", "SCH:Monday=1", "SCH:Sunday=1"}},
+        {{"Every=999999"}, {"SCH:Every=999999"}},
+        {{"Message=one\\ntwo\\tthree"}, {"SCH:Message=one\\ntwo\\tthree"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> add{"add"};
+        add.insert(add.end(), c.fields.begin(), c.fields.end());
+        const CliRun run = cli(add);
+        ASSERT_EQ(run.status, 0) << c.fields[0] << ": " << run.err;
+        const std::string shown = ok({"show", lines(run.out).at(0)});
+        for (const std::string& line : c.shown) EXPECT_TRUE(hasLine(shown, line)) << c.fields[0] << ": " << line;
+    }
+}
+
+TEST_F(TaskCommandsTest, ListShowsLiveTasksAndHistoryCopiesOnlyWhenAskedMarked) {
+    ok({"add", "Date=2030-04-01", "Time=09:00", "Description=Live"});
+    ok({"add", "Date=2020-04-01", "Time=09:00", "Completed=1", "Disabled=1", "Description=Ran once"});
+    EXPECT_EQ(ok({"list"}), "1\t2030-04-01\t09:00:00\tBoth\tDay of Week\tLive\n");
+    EXPECT_EQ(ok({"list", "--history"}),
+              "1\t2030-04-01\t09:00:00\tBoth\tDay of Week\tLive\n"
+              "2\t2020-04-01\t09:00:00\tBoth\tDay of Week\tRan once\thistory\n");
+}
+
+TEST_F(TaskCommandsTest, ScriptDeleteTakesOneStep) {
+    ok({"add", "Description=With steps"});
+    ok({"script", "add", "1", "wait", "SecondsToWait=5"});
+    ok({"script", "add", "1", "exit script"});
+    EXPECT_EQ(ok({"script", "delete", "1", "1"}), "");
+    EXPECT_EQ(ok({"script", "list", "1"}), "2\tExit Script\t\n");
 }
 
 }  // namespace

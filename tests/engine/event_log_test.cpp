@@ -49,29 +49,31 @@ struct RecordCase {
     const char* dateFormat;
     std::string label;
     std::string data;
-    std::string date;   // expected field contents, before blank filling
+    std::string date;  // expected field contents, before blank filling
+    std::size_t dateWidth;
     std::string label30;
     std::string data50;
 };
 
-TEST_F(EventLogTest, WritesFixedWidthRecords) {
+// The date column holds the longest text of its picture and a blank, so no date runs into the
+// time ("MAR 05,202617:30").
+TEST_F(EventLogTest, WritesRecordsWithTheDateColumnAsWideAsItsPicture) {
     const std::string longLabel = "Missed task skipped because the monitor was asleep";
     const std::string longData = "Réunion à l'hôtel de ville — budget 26, salle B, étage 3 (€)";
     const std::vector<RecordCase> cases = {
-        // d3 itself is 11 characters wide, so even the default is cut.
-        {"d3", "Started", "Chronomate", "MAR 05,202", "Started", "Chronomate"},
-        {"d2", "Task skipped", "", "03/05/2026", "Task skipped", ""},
-        {"d1", "Run Program", "xterm", "03/05/26", "Run Program", "xterm"},
-        {"d12", "History", "", "20260305", "History", ""},
-        {"d17", "Script", "", "03/05/26", "Script", ""},
-        {"d4", "Script", "", "MAR 05,202", "Script", ""},  // "March 5, 2026" does not fit
-        {"d18", "Script", "", "MAR 05,202", "Script", ""},
-        {"", "Script", "", "MAR 05,202", "Script", ""},
-        {"d19", "Script", "", "MAR 05,202", "Script", ""},
-        {"n4b", "Script", "", "MAR 05,202", "Script", ""},
-        {"d2", longLabel, longData, "03/05/2026", "Missed task skipped because th",
+        {"d3", "Started", "Chronomate", "MAR 05,2026", 12, "Started", "Chronomate"},
+        {"d2", "Task skipped", "", "03/05/2026", 11, "Task skipped", ""},
+        {"d1", "Run Program", "xterm", "03/05/26", 9, "Run Program", "xterm"},
+        {"d12", "History", "", "20260305", 9, "History", ""},
+        {"d17", "Script", "", "03/05/26", 9, "Script", ""},
+        // "September 30, 2024" is the longest.
+        {"d4", "Script", "", "March 5, 2026", 19, "Script", ""},
+        {"", "Script", "", "MAR 05,2026", 12, "Script", ""},
+        {"d19", "Script", "", "MAR 05,2026", 12, "Script", ""},
+        {"n4b", "Script", "", "MAR 05,2026", 12, "Script", ""},
+        {"d2", longLabel, longData, "03/05/2026", 11, "Missed task skipped because th",
          "Réunion à l'hôtel de ville — budget 26, salle B, é"},
-        {"d2", "Message", "Lunch\nat noon\t!", "03/05/2026", "Message", "Lunch at noon !"},
+        {"d2", "Message", "Lunch\nat noon\t!", "03/05/2026", 11, "Message", "Lunch at noon !"},
     };
 
     EventLog log(dir.path(), clock, settings);
@@ -88,8 +90,15 @@ TEST_F(EventLogTest, WritesFixedWidthRecords) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const RecordCase& c = cases[i];
         SCOPED_TRACE(std::string("DateFormat \"") + c.dateFormat + "\", label " + c.label);
-        EXPECT_EQ(FixedText::characterCount(lines[i]), EventLog::kRecordWidth);
-        EXPECT_EQ(lines[i], field(c.date, 10) + field("17:30", 10) + field(c.label30, 30) + field(c.data50, 50));
+        EXPECT_EQ(EventLog::dateWidth(EventLog::datePicture(c.dateFormat)), c.dateWidth);
+        EXPECT_EQ(lines[i],
+                  field(c.date, c.dateWidth) + field("17:30", 10) + field(c.label30, 30) + field(c.data50, 50));
+        const auto f = EventLog::fields(lines[i]);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->date, c.date);
+        EXPECT_EQ(f->time, "17:30");
+        EXPECT_EQ(f->label, FixedText::trimTrailingBlanks(c.label30));
+        EXPECT_EQ(f->data, FixedText::trimTrailingBlanks(c.data50));
     }
 }
 
@@ -128,7 +137,7 @@ TEST_F(EventLogTest, KeepsTheFileOpenFor101EventsThenReopens) {
     EXPECT_EQ(log.openCount(), 1);
     const auto lines = readLines(logFile());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].substr(50, 3), "102");
+    EXPECT_EQ(EventLog::fields(lines[0])->data, "102");
 }
 
 TEST_F(EventLogTest, LinesAreOnDiskWhileOpenAndCloseAppends) {

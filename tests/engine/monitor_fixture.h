@@ -96,10 +96,7 @@ protected:
         std::vector<std::string> out;
         std::ifstream in(log.path());
         for (std::string line; std::getline(in, line);) {
-            if (line.size() < EventLog::kRecordWidth) continue;
-            const std::string label(FixedText::trimTrailingBlanks(line.substr(20, EventLog::kLabelWidth)));
-            const std::string data(FixedText::trimTrailingBlanks(line.substr(50)));
-            out.push_back(label + "|" + data);
+            if (const auto f = EventLog::fields(line)) out.push_back(f->label + "|" + f->data);
         }
         return out;
     }

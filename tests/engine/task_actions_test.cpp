@@ -76,7 +76,7 @@ protected:
         log.close();
         Lines events;
         for (const std::string& line : readLines(data / "CM97Evnt.LOG"))
-            events.push_back(std::string(FixedText::trimTrailingBlanks(line.substr(EventLog::kDateWidth + EventLog::kTimeWidth))));
+            if (const auto f = EventLog::fields(line)) events.push_back(f->label + "|" + f->data);
         return events;
     }
 
@@ -152,9 +152,7 @@ TEST_F(TaskActionsTest, ReportsAProgramThatCannotStartAndQueuesNoScript) {
     EXPECT_TRUE(queued.empty());
     const Lines events = loggedEvents();
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].substr(0, EventLog::kLabelWidth), std::string(TaskActions::kRunProgramEvent) +
-                                                               std::string(EventLog::kLabelWidth - 11, ' '));
-    EXPECT_EQ(events[0].substr(EventLog::kLabelWidth), missing.substr(0, EventLog::kDataWidth));
+    EXPECT_EQ(events[0], std::string(TaskActions::kRunProgramEvent) + "|" + missing.substr(0, EventLog::kDataWidth));
 }
 
 TEST_F(TaskActionsTest, StartsInTheStartFolderElseInTheDataFolder) {

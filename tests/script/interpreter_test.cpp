@@ -186,6 +186,9 @@ TEST_F(InterpreterTest, CloseProgramKillsByNameOrClosesTheActiveWindowUnlessItIs
     EXPECT_NE(launcher.calls[0].program.find("KillProc"), std::string::npos) << launcher.calls[0].program;
     EXPECT_EQ(launcher.calls[0].arguments, (std::vector<std::string>{"gedit"}));
     EXPECT_EQ(windows.closeRequests, (std::vector<WindowId>{editor}));
+    // The helper is the step's own doing: no "Run Program" event beside the "Script" ones of
+    // the three steps and the end.
+    EXPECT_EQ(loggedLabels(), (std::vector<std::string>(4, "Script")));
 }
 
 TEST_F(InterpreterTest, DdeExecutesOnAServedChannelAndSkipsAMissingOneSilently) {

@@ -95,16 +95,22 @@ protected:
     }
     int elapsed() const { return static_cast<int>(timers.elapsed().count() / 10); }
 
+    // The label of every event written so far.
+    std::vector<std::string> loggedLabels() const {
+        std::vector<std::string> out;
+        std::ifstream in(log.path());
+        for (std::string line; std::getline(in, line);)
+            if (const auto f = EventLog::fields(line)) out.push_back(f->label);
+        return out;
+    }
+
     // The data of each "Script" event written so far.
     std::vector<std::string> scriptLog() const {
         std::vector<std::string> out;
         std::ifstream in(log.path());
         for (std::string line; std::getline(in, line);) {
-            if (line.size() < EventLog::kRecordWidth) continue;
-            const std::string_view fields(line);
-            const auto label = FixedText::trimTrailingBlanks(fields.substr(20, EventLog::kLabelWidth));
-            if (label == ScriptInterpreter::kScriptEvent)
-                out.emplace_back(FixedText::trimTrailingBlanks(fields.substr(50, EventLog::kDataWidth)));
+            const auto f = EventLog::fields(line);
+            if (f && f->label == ScriptInterpreter::kScriptEvent) out.push_back(f->data);
         }
         return out;
     }

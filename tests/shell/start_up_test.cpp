@@ -50,9 +50,7 @@ protected:
         std::vector<std::string> out;
         std::ifstream in(m_dir / std::string(EventLog::kFileName));
         for (std::string line; std::getline(in, line);)
-            if (line.size() >= EventLog::kRecordWidth)
-                out.push_back(std::string(FixedText::trimTrailingBlanks(line.substr(20, EventLog::kLabelWidth))) + "|" +
-                              std::string(FixedText::trimTrailingBlanks(line.substr(50))));
+            if (const auto f = EventLog::fields(line)) out.push_back(f->label + "|" + f->data);
         return out;
     }
 

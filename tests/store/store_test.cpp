@@ -185,7 +185,9 @@ TEST_F(StoreTest, NestedTransactionsCommitAndRollBackWithinTheOuterOne) {
             }  // rolled back
             EXPECT_TRUE(t.connection()->inTransaction());
             EXPECT_EQ(t.records(), before + 2);
-            if (outerCommits) EXPECT_TRUE(outer.commit());
+            if (outerCommits) {
+                EXPECT_TRUE(outer.commit());
+            }
         }
         EXPECT_FALSE(t.connection()->inTransaction());
         EXPECT_EQ(t.records(), before + (outerCommits ? 2 : 0));

@@ -73,6 +73,20 @@ private slots:
         StoreConnection::closeIdle();
         StoreFiles::setDataFolder({});
     }
+
+    // Each window the settings ask for opens through its frame command, in the table's order;
+    // one the frame has no window for yet is passed over.
+    void startUpWindowsOpenThroughTheirCommands() {
+        MainWindow frame;
+        std::vector<FrameCommand> opened;
+        for (const FrameCommand c : {FrameCommand::ViewSchedule, FrameCommand::Contacts, FrameCommand::ToDoList})
+            frame.setCommandHandler(c, [&opened, c] { opened.push_back(c); });
+        Settings settings;
+        settings.startUpContacts = settings.startUpClipboardSaver = settings.startUpToDo = true;
+        openStartUpWindows(frame, StartUp::startUpWindows(settings));
+        QCOMPARE(opened, (std::vector<FrameCommand>{FrameCommand::Contacts, FrameCommand::ToDoList,
+                                                   FrameCommand::ViewSchedule}));
+    }
 };
 
 QTEST_MAIN(ScriptControlTest)

@@ -30,7 +30,7 @@ std::size_t at(Field field) { return static_cast<std::size_t>(field); }
 
 UpdateWindowLookup::UpdateWindowLookup(std::unique_ptr<WindowLookupForm> form, std::filesystem::path positionIni,
                                        QWidget* parent)
-    : QDialog(parent), m_form(std::move(form)), m_positionIni(std::move(positionIni)) {
+    : QDialog(parent, kBoxWindowFlags), m_form(std::move(form)), m_positionIni(std::move(positionIni)) {
     setObjectName("updateWindowLookup");
     setWindowTitle(qs(m_form->caption()));
     setWindowModality(Qt::WindowModal);

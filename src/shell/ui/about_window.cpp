@@ -10,6 +10,7 @@
 
 #include "shell/ui/icons.h"
 #include "base/version.h"
+#include "shell/ui/qt_text.h"
 
 namespace cm {
 
@@ -32,7 +33,7 @@ QLabel* link(const QString& target, const QString& text, const char* name) {
 
 }  // namespace
 
-AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent), m_title(new QPushButton(this)) {
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent, kBoxWindowFlags), m_title(new QPushButton(this)) {
     setObjectName("aboutWindow");
     setWindowTitle(QStringLiteral("About %1").arg(QString::fromUtf8(Version::kProductName)));
 

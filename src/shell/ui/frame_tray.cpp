@@ -8,6 +8,7 @@
 
 #include "shell/start_up.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/qt_placement.h"
 #include "shell/ui/qt_text.h"
 
 namespace cm {
@@ -37,6 +38,8 @@ bool FrameTray::add() {
     m_icon->show();
     if (!m_icon->isVisible()) return false;
     m_state.setInTray(true);
+    m_wasMaximized = m_frame.isMaximized();
+    m_frameCorner = m_frame.frameGeometry().topLeft();
     m_frame.hide();
     return true;
 }
@@ -48,7 +51,13 @@ void FrameTray::restore() {
     m_icon->setToolTip(m_frame.windowTitle());
     m_icon->hide();
     m_state.setInTray(false);
-    m_frame.showNormal();
+    if (m_wasMaximized) {
+        m_frame.showMaximized();
+    } else {
+        m_frame.showNormal();
+        // Shown again, the frame would be placed by its client corner, a title bar lower.
+        QtPlacement(m_frame).move(m_frameCorner.x(), m_frameCorner.y());
+    }
     m_frame.raise();
     m_frame.activateWindow();
     emit restored();
@@ -60,31 +69,16 @@ void FrameTray::remove() {
     m_state.setInTray(false);
 }
 
-void FrameTray::setTip(std::string_view tip) {
-    m_icon->setToolTip(qs(tip));
+void FrameTray::refresh(bool scriptRunning) {
+    if (const auto next = m_state.refresh(scriptRunning)) m_icon->setIcon(programIcon(*next));
 }
 
-void FrameTray::setIconName(std::string_view name) {
-    m_state.setCurrentIcon(name);
-    m_icon->setIcon(programIcon(name));
-}
+void FrameTray::setTrayTip(std::string_view tip) { m_icon->setToolTip(qs(tip)); }
 
-void FrameTray::refresh(bool scriptRunning, const std::function<void(std::string_view)>& apply) {
-    const auto next = m_state.refresh(scriptRunning);
-    if (!next) return;
-    m_applying = true;
-    if (apply)
-        apply(*next);
-    else
-        m_icon->setIcon(programIcon(*next));
-    m_applying = false;
-}
-
-void FrameTray::setTrayTip(const QString& tip) { m_icon->setToolTip(tip); }
-
-void FrameTray::setTrayIcon(const QIcon& icon) {
-    if (!m_applying) m_state.setCurrentIcon({});
-    m_icon->setIcon(icon);
+void FrameTray::setTrayIcon(std::string_view iconName) {
+    if (iconName == m_state.currentIcon()) return;
+    m_state.setCurrentIcon(iconName);
+    m_icon->setIcon(programIcon(iconName));
 }
 
 void FrameTray::setScriptsQueued(bool queued) {

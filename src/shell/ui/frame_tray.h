@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <functional>
 #include <string_view>
 
@@ -15,9 +16,13 @@ class QWidget;
 
 namespace cm {
 
-// The frame's icon in the notification area: added when the frame iconizes, removed when it
-// is restored, animated while a script runs. Its popup menu is kept current with the script
-// queue, since StatusNotifierItem trays draw the menu themselves.
+// The frame's icon in the notification area and the one owner of the tray's state: added when
+// the frame iconizes, removed when it is restored, animated while a script runs; every icon and
+// tip, the monitor's and the keystroke sender's alike, goes through it. Its popup menu is kept
+// current with the script queue, since StatusNotifierItem trays draw the menu themselves.
+//
+// A trip through the tray keeps the frame as it was: maximized comes back maximized, a normal
+// frame at its frame corner.
 class FrameTray final : public QObject, public TrayPort {
     Q_OBJECT
 public:
@@ -35,17 +40,13 @@ public:
     void remove();
 
     bool inTray() const { return m_state.inTray(); }
-    void setTip(std::string_view tip);
-    // An icon by the program's name, shown at once.
-    void setIconName(std::string_view name);
-    // Every monitor tick: the animation frame or the normal icon back, through apply when
-    // given (the Runtime, which then calls setTrayIcon()), else directly.
-    void refresh(bool scriptRunning, const std::function<void(std::string_view)>& apply = {});
+    // Every monitor tick: the animation frame, or the normal icon back after something else
+    // (the keystroke sender) had changed it.
+    void refresh(bool scriptRunning);
 
-    // TrayPort: the Runtime's tip and icon. An icon set from elsewhere (the keystroke sender)
-    // counts as not the normal one, so the next quiet tick puts the normal icon back.
-    void setTrayTip(const QString& tip) override;
-    void setTrayIcon(const QIcon& icon) override;
+    // TrayPort: the tip, and an icon by the program's name, shown at once.
+    void setTrayTip(std::string_view tip) override;
+    void setTrayIcon(std::string_view iconName) override;
     void setScriptsQueued(bool queued);
     bool scriptsQueued() const { return m_queued; }
     // Whether a command's tray entry is enabled; asked each time the menu is rebuilt.
@@ -67,7 +68,9 @@ private:
     QMenu* m_menu;
     TrayState m_state;
     bool m_queued = false;
-    bool m_applying = false;
+    // The frame as it went into the tray.
+    bool m_wasMaximized = false;
+    QPoint m_frameCorner;
     std::function<bool(FrameCommand)> m_enabled;
 };
 

@@ -324,7 +324,9 @@ void MainWindow::restoreFrame() {
         m_tray->restore();
         return;
     }
-    if (isMinimized() || isHidden()) showNormal();
+    // Back as it was before it was iconized: a maximized frame stays maximized.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isHidden()) show();
     raise();
     activateWindow();
 }
@@ -351,12 +353,7 @@ void MainWindow::setScriptIndicator(std::string_view text) {
     m_tray->setScriptsQueued(!text.empty());
 }
 
-void MainWindow::refreshTrayIcon(bool scriptRunning) {
-    if (m_runtime)
-        m_tray->refresh(scriptRunning, [this](std::string_view name) { m_runtime->setTrayIcon(name); });
-    else
-        m_tray->refresh(scriptRunning);
-}
+void MainWindow::refreshTrayIcon(bool scriptRunning) { m_tray->refresh(scriptRunning); }
 
 bool MainWindow::event(QEvent* event) {
     // Menu help goes to zone 1 rather than over the status zones.
@@ -370,9 +367,11 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Hiding the frame inside its own state change confuses some window managers: do it next.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_tray->inTray())
+    // Only a shown frame that is iconized goes: state changes of the hidden one are the tray's
+    // own doing, and one the window manager reports late must not hide a frame just restored.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_tray->inTray())
         QMetaObject::invokeMethod(this, [this] {
-            if (isMinimized()) sendToTray();
+            if (isMinimized() && isVisible() && !m_tray->inTray()) sendToTray();
         }, Qt::QueuedConnection);
 }
 

@@ -72,7 +72,7 @@ private:
 
 QDialog* openTopMessage(MessageWindowKind kind, const TaskMessage& message, const MessageWindowServices& services,
                         QWidget* parent) {
-    auto* dialog = new QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    auto* dialog = new QDialog(parent, kBoxWindowFlags | Qt::WindowStaysOnTopHint);
     dialog->setObjectName(kind == MessageWindowKind::Reply ? "replyMessageWindow" : "modalMessageWindow");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(MessagePanel::kCaption);
@@ -215,6 +215,7 @@ QMessageBox* openPlainMessageBox(const TaskMessage& message, QWidget* parent) {
     auto* box = new QMessageBox(QMessageBox::NoIcon, qs(FixedText::trimTrailingBlanks(message.title)),
                                 displayText(message.text), QMessageBox::Ok, parent);
     box->setObjectName("plainMessageBox");
+    box->setWindowFlags(kBoxWindowFlags);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     return box;

@@ -24,7 +24,7 @@ constexpr int kDecorationChars = 16;
 
 ProgressWindow::ProgressWindow(QWidget* owner)
     : QDialog(owner ? (owner->isWindow() ? owner : owner->window()) : nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+              kBoxWindowFlags),
       m_owner(owner) {
     setObjectName("progressWindow");
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "shell/placement.h"
 
 class QWidget;
@@ -19,9 +22,14 @@ public:
     WindowRect geometry() const override;
     void move(int x, int y) override;
     void resize(int width, int height) override;
+    void fitToScreen() override;
 
 private:
     QWidget& m_widget;
 };
+
+// Placement memory for a top-level window that has no opening and closing code of its own
+// (About, Setup): restored when it is first shown, saved whenever it is hidden.
+void rememberPlacement(QWidget& window, std::filesystem::path positionIni, std::string section);
 
 }  // namespace cm

@@ -138,12 +138,7 @@ void QtRuntime::setMonitor(Monitor* monitor) {
     m_hold = m_monitorHold.get();
 }
 
-void QtRuntime::setTrayPort(TrayPort* tray) {
-    m_tray = tray;
-    if (!m_tray) return;
-    if (!m_trayTip.isEmpty()) m_tray->setTrayTip(m_trayTip);
-    if (!m_trayIconName.empty()) m_tray->setTrayIcon(programIcon(m_trayIconName));
-}
+void QtRuntime::setTrayPort(TrayPort* tray) { m_tray = tray; }
 
 void QtRuntime::registerWindow(QObject* window, std::string_view procedureName) {
     std::erase_if(m_windows, [](const NamedWindow& w) { return w.window.isNull(); });
@@ -191,6 +186,7 @@ Button QtRuntime::messageBox(const MessageBoxRequest& request) {
 Button QtRuntime::showBox(const MessageBoxRequest& request) {
     QMessageBox box(ownerWidget(request.owner));
     box.setObjectName("runtimeMessageBox");
+    box.setWindowFlags(kBoxWindowFlags);
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(qtIcon(request.icon));
     box.setWindowTitle(qs(request.title));
@@ -280,14 +276,11 @@ void QtRuntime::setStatusText(int zone, std::string_view text) {
 }
 
 void QtRuntime::setTrayTip(std::string_view tip) {
-    m_trayTip = qs(tip);
-    if (m_tray) m_tray->setTrayTip(m_trayTip);
+    if (m_tray) m_tray->setTrayTip(tip);
 }
 
 void QtRuntime::setTrayIcon(std::string_view iconName) {
-    if (m_trayIconName == iconName) return;
-    m_trayIconName = iconName;
-    if (m_tray) m_tray->setTrayIcon(programIcon(iconName));
+    if (m_tray) m_tray->setTrayIcon(iconName);
 }
 
 void QtRuntime::postEvent(int event, std::string_view windowName) {

@@ -19,12 +19,13 @@ class HelpWindow;
 class MainWindow;
 class Monitor;
 
-// What the Runtime needs of the tray; the frame owns the QSystemTrayIcon and provides it.
+// What the Runtime needs of the tray. The frame's FrameTray is the one owner of the tray's
+// state; the Runtime only passes the tip and icon names on.
 class TrayPort {
 public:
     virtual ~TrayPort() = default;
-    virtual void setTrayTip(const QString& tip) = 0;
-    virtual void setTrayIcon(const QIcon& icon) = 0;
+    virtual void setTrayTip(std::string_view tip) = 0;
+    virtual void setTrayIcon(std::string_view iconName) = 0;
 };
 
 // What a box owned by the frame holds while it is open: the due-task monitor in the program.
@@ -63,7 +64,8 @@ public:
     ~QtRuntime() override;
 
     // All three may come later: without a frame, boxes have no parent and the title and
-    // status texts are only remembered; without a monitor nothing is held.
+    // status texts are only remembered; without a monitor nothing is held; without a tray the
+    // tray's tip and icon go nowhere.
     void setFrame(MainWindow* frame);
     void setMonitor(Monitor* monitor);
     void setHoldSource(MonitorHoldSource* source) { m_hold = source; }
@@ -94,9 +96,6 @@ public:
     void endProgram(std::string_view text) override;
     bool isQuitting() const override { return m_quitting; }
 
-    // The last tray texts, for a tray that appears after they were set.
-    const QString& trayTip() const { return m_trayTip; }
-    const std::string& trayIconName() const { return m_trayIconName; }
     const QString& frameTitle() const { return m_frameTitle; }
     HelpWindow* helpWindow() const;
 
@@ -125,8 +124,6 @@ private:
     std::vector<QPointer<QWidget>> m_open;
     std::vector<NamedWindow> m_windows;
     QString m_frameTitle;
-    QString m_trayTip;
-    std::string m_trayIconName;
     bool m_quitting = false;
     bool m_busy = false;
 };

@@ -32,7 +32,7 @@ QFormLayout* formOf(QVBoxLayout* column) {
 }  // namespace
 
 SetupWindow::SetupWindow(OptionsController& options, Housekeeping& housekeeping, QWidget* parent)
-    : QDialog(parent), m_options(options), m_housekeeping(housekeeping) {
+    : QDialog(parent, kBoxWindowFlags), m_options(options), m_housekeeping(housekeeping) {
     setObjectName("setupWindow");
     setWindowTitle(qs(OptionsController::kCaption));
 

@@ -96,7 +96,7 @@ void TextLinesModel::appended(std::size_t first, std::size_t count) {
 }
 
 FindTextWindow::FindTextWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, kBoxWindowFlags) {
     setObjectName("findTextWindow");
     setWindowTitle(kCaption);
 
