@@ -1,11 +1,21 @@
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 namespace cm::bench {
+
+// A store call a benchmark relies on: a failure ends the run with its code, since figures
+// measured on failed writes would be worthless.
+inline void must(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "benchmark set-up failed: %s\n", what);
+    std::abort();
+}
+inline void must(int code, const char* what) { must(code == 0, what); }
 
 // One folder per store size, built once for the whole run and removed at its end.
 class BenchFolders {

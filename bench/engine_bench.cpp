@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_folders.h"
 #include "base/date.h"
 #include "base/moment.h"
 #include "base/time_of_day.h"
@@ -110,7 +111,7 @@ void BM_ApplyExceptionsStore(benchmark::State& state) {
         }
         for (int i = 0; i < 1000; ++i) {
             table.record() = {holidayDate(i, consecutive), "Holiday", static_cast<std::uint8_t>(i % 2)};
-            table.add();
+            cm::bench::must(table.add(), "table.add()");
         }
         cm::StoreHolidayCalendar holidays(table);
         const cm::ScheduleRecord task = taskOnHoliday();

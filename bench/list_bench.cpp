@@ -34,19 +34,19 @@ std::filesystem::path titleStore(int rows) {
     const auto folder = folders().folder("rows" + std::to_string(rows));
     cm::StoreFiles::setDataFolder(folder);
     WindowLookupTable t(cm::windowLookupLayout(), kWindowLookupName);
-    t.create();
-    t.open();
+    cm::bench::must(t.create(), "t.create()");
+    cm::bench::must(t.open(), "t.open()");
     std::mt19937 random(3);
     for (int i = 0; i < rows; ++i) {
-        if (i % kBatch == 0) t.stream();
+        if (i % kBatch == 0) cm::bench::must(t.stream(), "t.stream()");
         std::string word(4 + random() % 5, ' ');
         for (char& c : word) c = static_cast<char>('a' + random() % 26);
         if (random() % 2 != 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
         t.record() = {word + " " + std::to_string(i), 80000 + i % 365, static_cast<std::int32_t>(random() % 8640000)};
-        t.add();
-        if (i % kBatch == kBatch - 1) t.flush();
+        cm::bench::must(t.add(), "t.add()");
+        if (i % kBatch == kBatch - 1) cm::bench::must(t.flush(), "t.flush()");
     }
-    t.flush();
+    cm::bench::must(t.flush(), "t.flush()");
     built[rows] = folder;
     return folder;
 }
@@ -66,7 +66,7 @@ cm::ListDesign titleListDesign() {
 struct OpenList {
     explicit OpenList(int rows) {
         cm::StoreFiles::setDataFolder(titleStore(rows));
-        table.open();
+        cm::bench::must(table.open(), "table.open()");
         list = std::make_unique<cm::ListController>(table, titleListDesign(), reporter);
         list->setPageSize(kPageRows);
         list->open();

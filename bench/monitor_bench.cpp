@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "bench_folders.h"
 #include "engine/event_log.h"
 #include "engine/holiday_calendar.h"
 #include "engine/message_router.h"
@@ -50,13 +51,13 @@ public:
         StoreFiles::setDataFolder(m_dir.path());
         for (TableHandle* t : {static_cast<TableHandle*>(&schedule), static_cast<TableHandle*>(&scripting),
                                static_cast<TableHandle*>(&links), static_cast<TableHandle*>(&holidayTable)}) {
-            t->create();
-            t->open();
+            cm::bench::must(t->create(), "t->create()");
+            cm::bench::must(t->open(), "t->open()");
         }
         std::mt19937 random(7);
         const std::int32_t base = Date::fromYmd(2030, 1, 1);
         Transaction tx({&schedule});
-        tx.begin();
+        cm::bench::must(tx.begin(), "tx.begin()");
         for (int i = 1; i <= rows; ++i) {
             ScheduleRecord& r = schedule.record();
             r = {};
@@ -69,9 +70,9 @@ public:
             r.disabled = random() % 4 == 0;
             r.date = base + static_cast<std::int32_t>(random() % 3650);
             r.time = static_cast<std::int32_t>(random() % Time::kOneDay) + 1;
-            schedule.add();
+            cm::bench::must(schedule.add(), "schedule.add()");
         }
-        tx.commit();
+        cm::bench::must(tx.commit(), "tx.commit()");
         monitor = std::make_unique<Monitor>(MonitorContext{runtime, clock, timers, sound, settings, log, schedule,
                                                            writer, deleter, actions, messages});
     }

@@ -45,16 +45,16 @@ std::filesystem::path scheduleStore(int rows) {
     const auto folder = folders().folder("rows" + std::to_string(rows));
     cm::StoreFiles::setDataFolder(folder);
     ScheduleTable t(cm::scheduleLayout(), kScheduleName);
-    t.create();
-    t.open();
+    cm::bench::must(t.create(), "t.create()");
+    cm::bench::must(t.open(), "t.open()");
     std::mt19937 random(1);
     cm::Transaction tx({&t});
-    tx.begin();
+    cm::bench::must(tx.begin(), "tx.begin()");
     for (int i = 1; i <= rows; ++i) {
         fillTask(t.record(), i, random);
-        t.add();
+        cm::bench::must(t.add(), "t.add()");
     }
-    tx.commit();
+    cm::bench::must(tx.commit(), "tx.commit()");
     built[rows] = folder;
     return folder;
 }
@@ -73,7 +73,7 @@ void BM_FirstDueTask(benchmark::State& state) {
     const int key = t.keyIndex("SCH:KeyDateEnabled");
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        t.set(key);
+        cm::bench::must(t.set(key), "t.set(key)");
         if (t.next() != 0) state.SkipWithError("no first record");
         benchmark::DoNotOptimize(t.record().date);
     }
@@ -96,24 +96,24 @@ void addMany(benchmark::State& state, bool streaming) {
         cm::StoreFiles::setDataFolder(
             folders().folder(std::string(streaming ? "stream" : "single") + std::to_string(round++)));
         ScheduleTable t(cm::scheduleLayout(), kScheduleName);
-        t.create();
-        t.open();
+        cm::bench::must(t.create(), "t.create()");
+        cm::bench::must(t.open(), "t.open()");
         std::mt19937 random(2);
         state.ResumeTiming();
         for (int i = 1; i <= kRows; ++i) {
             fillTask(t.record(), i, random);
             if (streaming) {
-                if (i % kBatch == 1) t.stream();
-                t.add();
-                if (i % kBatch == 0) t.flush();
+                if (i % kBatch == 1) cm::bench::must(t.stream(), "t.stream()");
+                cm::bench::must(t.add(), "t.add()");
+                if (i % kBatch == 0) cm::bench::must(t.flush(), "t.flush()");
             } else {
                 cm::Transaction tx({&t});
-                tx.begin();
-                t.add();
-                tx.commit();
+                cm::bench::must(tx.begin(), "tx.begin()");
+                cm::bench::must(t.add(), "t.add()");
+                cm::bench::must(tx.commit(), "tx.commit()");
             }
         }
-        t.flush();
+        cm::bench::must(t.flush(), "t.flush()");
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -127,11 +127,11 @@ BENCHMARK(BM_Add1e5OnePerTransaction)->Unit(benchmark::kMillisecond)->Iterations
 void BM_WalkCategory1e5(benchmark::State& state) {
     cm::StoreFiles::setDataFolder(scheduleStore(100000));
     ScheduleTable t(cm::scheduleLayout(), kScheduleName);
-    t.open();
+    cm::bench::must(t.open(), "t.open()");
     const int key = t.keyIndex("SCH:KeyCategory");
     std::int64_t seen = 0;
     for (auto _ : state) {
-        t.set(key);
+        cm::bench::must(t.set(key), "t.set(key)");
         while (t.next() == 0) ++seen;
     }
     state.SetItemsProcessed(seen);

@@ -22,9 +22,10 @@ std::string holidayLine(const HolidayRecord& row) {
 }
 
 int listHolidays(Table<HolidayRecord>& holidays) {
-    holidays.set(holidays.keyIndex("HOL:KeyHolidayDate"));
     std::string out;
-    while (holidays.next() == StoreCode::kOk) out += holidayLine(holidays.record());
+    // A walk that cannot start leaves its error for the check below, not an empty list.
+    if (holidays.set(holidays.keyIndex("HOL:KeyHolidayDate")) == StoreCode::kOk)
+        while (holidays.next() == StoreCode::kOk) out += holidayLine(holidays.record());
     if (holidays.lastError().code != StoreCode::kNoRecord)
         return fail("the holidays cannot be read: " + holidays.lastError().text);
     std::fputs(out.c_str(), stdout);

@@ -497,9 +497,9 @@ int listTasks(TaskTables& tables, bool history) {
     if (schedule.lastError().code != StoreCode::kNoRecord)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     // Enabled tasks with neither date nor time are not in that key.
-    schedule.set(schedule.keyIndex("SCH:KeyID"));
-    while (schedule.next() == StoreCode::kOk)
-        if (!listed.count(schedule.record().id)) printListLine(schedule.record(), history);
+    if (schedule.set(schedule.keyIndex("SCH:KeyID")) == StoreCode::kOk)
+        while (schedule.next() == StoreCode::kOk)
+            if (!listed.count(schedule.record().id)) printListLine(schedule.record(), history);
     if (schedule.lastError().code != StoreCode::kNoRecord)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     return 0;
@@ -608,8 +608,8 @@ int listOccurrences(TaskTables& tables, std::int32_t id, int count, Runtime& run
         if (Recurrence::kindOf(copy) == Recurrence::Kind::Once && !copy.completed) rows.push_back(copy);
     }
     MemoryHolidayCalendar holidays;
-    tables.holidays.set(tables.holidays.keyIndex("HOL:KeyHolidayDate"));
-    while (tables.holidays.next() == StoreCode::kOk) holidays.add(tables.holidays.record());
+    if (tables.holidays.set(tables.holidays.keyIndex("HOL:KeyHolidayDate")) == StoreCode::kOk)
+        while (tables.holidays.next() == StoreCode::kOk) holidays.add(tables.holidays.record());
     if (tables.holidays.lastError().code != StoreCode::kNoRecord)
         return fail("the holidays cannot be read: " + tables.holidays.lastError().text);
 

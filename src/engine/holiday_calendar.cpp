@@ -57,7 +57,7 @@ void StoreHolidayCalendar::rollAnnual(std::int32_t today) {
         // A put onto a date that already has a holiday fails on the unique key and the row stays.
         // The walk goes on from the row's old place, so a moved row still before today is met
         // again and moved once more.
-        m_table.put();
+        static_cast<void>(m_table.put());
     }
     m_table.clearError();
 }

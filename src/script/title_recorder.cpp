@@ -65,8 +65,9 @@ void TitleRecorder::trimToMaxWindows() {
         m_table.clearError();
         return;
     }
+    // A trim that fails is made up for by the next addition's.
     if (m_table.set(m_table.keyIndex("WL:KeyDate")) == StoreCode::kOk && m_table.next() == StoreCode::kOk)
-        m_table.erase();
+        static_cast<void>(m_table.erase());
     m_table.clearError();
 }
 

@@ -62,9 +62,9 @@ bool Housekeeping::clearTasks(std::string_view question, std::string_view done,
     // Read first, delete afterwards: each delete runs its own transaction through the schedule
     // handle, which would lose a walk's place.
     std::vector<ScheduleRecord> tasks;
-    m_schedule.set(m_schedule.keyIndex("SCH:KeyID"));
-    while (m_schedule.next() == StoreCode::kOk)
-        if (selected(m_schedule.record())) tasks.push_back(m_schedule.record());
+    if (m_schedule.set(m_schedule.keyIndex("SCH:KeyID")) == StoreCode::kOk)
+        while (m_schedule.next() == StoreCode::kOk)
+            if (selected(m_schedule.record())) tasks.push_back(m_schedule.record());
     if (m_schedule.lastError().code != StoreCode::kNoRecord) {
         tell(m_schedule.lastError().text + std::string(HistoryExpiry::kFailureText), HistoryExpiry::kFailureTitle);
         return true;
@@ -90,8 +90,8 @@ bool Housekeeping::clearTodoList() {
         tell(error.text + std::string(kTodoFailureText), kTodoFailureTitle);
     };
     std::vector<std::int64_t> items;
-    m_todo.set(m_todo.keyIndex("TDO:KeyToDo"));  // a key that leaves no item out
-    while (m_todo.next() == StoreCode::kOk) items.push_back(m_todo.recordNumber());
+    if (m_todo.set(m_todo.keyIndex("TDO:KeyToDo")) == StoreCode::kOk)  // a key that leaves no item out
+        while (m_todo.next() == StoreCode::kOk) items.push_back(m_todo.recordNumber());
     if (m_todo.lastError().code != StoreCode::kNoRecord) {
         failure(m_todo.lastError());
         return true;

@@ -110,7 +110,9 @@ ListRow ListController::makeRow() const {
 void ListController::report(const StoreError& error) {
     m_reporter.show(m_warning, m_table.layout().table, {}, error);
     // The walk left some other record in the buffer; the highlighted one goes back, if it can.
-    if (m_highlight >= 0) m_table.getByNumber(m_rows[static_cast<std::size_t>(m_highlight)].recordNumber);
+    // Only a courtesy to the next action, which re-reads its row anyway.
+    if (m_highlight >= 0)
+        static_cast<void>(m_table.getByNumber(m_rows[static_cast<std::size_t>(m_highlight)].recordNumber));
 }
 
 bool ListController::walkStarted(int code) {

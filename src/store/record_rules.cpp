@@ -209,7 +209,8 @@ int RecordRules::removeRecord(RecordRef record, bool parentStored) {
     }
     if (!transaction.commit()) {
         m_reporter.show(kWarnDeleteError, layout.table, {}, transaction.lastError());
-        if (parentStored) record.table.reget(position);
+        // The buffer goes back to the stored record where it can; the failure is already told.
+        if (parentStored) static_cast<void>(record.table.reget(position));
         return kFailed;
     }
     return kDone;

@@ -81,8 +81,8 @@ public:
 
     // The streaming batch: one write transaction that callers commit before they return to the
     // event loop. A transaction begun over tables commits an open batch first.
-    bool beginBatch(StoreError& error);
-    bool commitBatch(StoreError& error);
+    [[nodiscard]] bool beginBatch(StoreError& error);
+    [[nodiscard]] bool commitBatch(StoreError& error);
     bool batchOpen() const { return m_batchOpen; }
 
     void setCacheSizeKiB(int kib);

@@ -54,7 +54,8 @@ int compareKeyValue(const FieldValue& a, const FieldValue& b) {
 TableHandle::TableHandle(const Layout& layout, void* buffer, std::string declaredName)
     : m_layout(layout), m_buffer(buffer), m_declaredName(std::move(declaredName)) {}
 
-TableHandle::~TableHandle() { close(); }
+// Streaming writers flush and check before they let go of a handle; nothing is left to tell here.
+TableHandle::~TableHandle() { static_cast<void>(close()); }
 
 void TableHandle::setName(std::string declaredName) { m_declaredName = std::move(declaredName); }
 
@@ -161,13 +162,14 @@ bool TableHandle::createSchema(StoreConnection& connection, const TableSql& sql,
     return ok && error.ok();
 }
 
-void TableHandle::close() {
-    if (m_streaming) flush();
+int TableHandle::close() {
+    const int code = m_streaming ? flush() : StoreCode::kOk;
     m_connection.reset();
     m_currentRec = 0;
     m_watching = false;
     m_walk = Walk::None;
     m_walkKey = -1;
+    return code;
 }
 
 int TableHandle::requireOpen() {

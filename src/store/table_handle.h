@@ -38,34 +38,36 @@ public:
 
     // 0 when opened, 52 when already open, 2 when the file or the table is missing, 47 when the
     // stored layout is older, newer or lacks a column, 46 when a key's index is missing.
-    int open();
+    [[nodiscard]] int open();
     // Creates the file when missing and the table, its keys and its layout version.
-    int create();
+    [[nodiscard]] int create();
     // The table, its keys and its recorded layout version on a connection, inside the caller's
     // transaction; what create() does, for a store that no handle has opened yet.
     static bool createSchema(StoreConnection& connection, const TableSql& sql, int version, StoreError& error);
-    void close();  // commits a streaming batch first
+    // Commits a streaming batch first: a batch that cannot be committed is rolled back, and its
+    // error is the result and lastError(). Streaming writers flush() and check before closing.
+    int close();
     bool isOpen() const { return m_connection != nullptr; }
 
     // Walks along a key. set() starts at the key's start: next() then gives the first record
     // and previous() the last. setFrom() starts at the key value in the buffer: next() gives
     // the first record at or after it, previous() the last at or before it.
-    int set(int key);
-    int setFrom(int key);
+    [[nodiscard]] int set(int key);
+    [[nodiscard]] int setFrom(int key);
     // The same from given values of the key's components; components left out count as their
     // lowest value (an empty text, the smallest number).
-    int setFrom(int key, const std::vector<FieldValue>& values);
+    [[nodiscard]] int setFrom(int key, const std::vector<FieldValue>& values);
     // From a record the caller remembers by its key values and record number, which need not
     // exist any more: next() gives the record after it in the key's order, previous() the one
     // before.
-    int setAfter(int key, const std::vector<FieldValue>& values, std::int64_t recordNumber);
+    [[nodiscard]] int setAfter(int key, const std::vector<FieldValue>& values, std::int64_t recordNumber);
     // Walks along that key see only the records whose first components equal leading, until
     // clearRange(); walks along other keys are not affected.
     void setRange(int key, std::vector<FieldValue> leading);
     void clearRange();
-    int next();
-    int previous();
-    int get(int key);  // exact match on the key's fields of the buffer; 35 when none
+    [[nodiscard]] int next();
+    [[nodiscard]] int previous();
+    [[nodiscard]] int get(int key);  // exact match on the key's fields of the buffer; 35 when none
     int keyIndex(std::string_view keyName) const { return m_layout.keyIndex(keyName); }
     // The buffer's values of a key's components, texts as the store keeps them; empty for a
     // key the layout does not have.
@@ -75,16 +77,16 @@ public:
 
     // The current record's position and record number (its rec); 0/"" when there is none.
     std::string position() const;
-    int reget(std::string_view position);
+    [[nodiscard]] int reget(std::string_view position);
     std::int64_t recordNumber() const { return m_currentRec; }
-    int getByNumber(std::int64_t recordNumber);
+    [[nodiscard]] int getByNumber(std::int64_t recordNumber);
 
-    int add();    // fills the record number; 40 names the duplicated key in the error text
-    int put();    // rewrites the current record; 33 without one, 89 after a watch when it moved
-    int erase();  // deletes the current record
+    [[nodiscard]] int add();    // fills the record number; 40 names the duplicated key in the error text
+    [[nodiscard]] int put();    // rewrites the current record; 33 without one, 89 after a watch when it moved
+    [[nodiscard]] int erase();  // deletes the current record
     // Whether the buffer would duplicate another record on that unique key (any unique key).
-    bool duplicateCheck(int key);
-    bool duplicateCheck();
+    [[nodiscard]] bool duplicateCheck(int key);
+    [[nodiscard]] bool duplicateCheck();
     int duplicatedKey() const { return m_duplicatedKey; }  // the key the last 40 was about, or -1
     std::int64_t records();  // -1 on error
     // After a watch every put of this handle checks that nobody changed the row since this
@@ -94,12 +96,12 @@ public:
 
     // Streaming: writes collect in one transaction until flush() commits it. Callers flush
     // before they return to the event loop (once per tick of bulk work); close() flushes too.
-    int stream();
-    int flush();
+    [[nodiscard]] int stream();
+    [[nodiscard]] int flush();
     // "QUICKSCAN=on"/"QUICKSCAN=off" tune the page cache; "Recover=10" is accepted. False
     // (with an error text) for anything else.
-    bool sendCommand(std::string_view command);
-    int buildKeys();  // recreates missing key indexes and rebuilds them all
+    [[nodiscard]] bool sendCommand(std::string_view command);
+    [[nodiscard]] int buildKeys();  // recreates missing key indexes and rebuilds them all
 
     const std::shared_ptr<StoreConnection>& connection() const { return m_connection; }
     // The file's connection without checking the table, for key rebuilds and migrations of a

@@ -62,7 +62,8 @@ bool openOrCreateTable(TableHandle& table, Runtime& runtime) {
     const std::string& name = table.layout().table;
     int code = table.open();
     if (code == StoreCode::kFileLocked) {
-        table.sendCommand(kRecoverCommand);
+        // The command only sets how long to wait for the other process; the open below tells.
+        static_cast<void>(table.sendCommand(kRecoverCommand));
         code = table.open();
     }
     if (opened(code)) return true;

@@ -37,8 +37,8 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     // False when a table is not open or a file could not be locked in time (code 32, "locked").
-    bool begin();
-    bool commit();
+    [[nodiscard]] bool begin();
+    [[nodiscard]] bool commit();
     void rollback();
     bool active() const { return m_active; }
     const StoreError& lastError() const { return m_error; }

@@ -75,7 +75,7 @@ protected:
         {
             Table<R> table(layout, declared);
             if (table.open() != 0) return out;
-            table.set(table.keyIndex(key));
+            EXPECT_EQ(table.set(table.keyIndex(key)), 0);
             while (table.next() == 0) out.push_back(table.record());
         }
         StoreConnection::closeIdle();

@@ -90,7 +90,7 @@ protected:
         CatalogTable<R> t(layout);
         EXPECT_EQ(t.open(), 0);
         std::vector<R> out;
-        t.set(0);
+        EXPECT_EQ(t.set(0), 0);
         while (t.next() == 0) out.push_back(t.record());
         return out;
     }
