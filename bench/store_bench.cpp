@@ -70,7 +70,7 @@ void BM_FirstDueTask(benchmark::State& state) {
     cm::StoreFiles::setDataFolder(scheduleStore(rows));
     ScheduleTable t(cm::scheduleLayout(), kScheduleName);
     if (t.open() != 0) state.SkipWithError(t.lastError().text.c_str());
-    const int key = t.keyIndex("SCH:KeyDateEnabled");
+    const int key = cm::keyPlace(cm::ScheduleKey::DateEnabled);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         cm::bench::must(t.set(key), "t.set(key)");
@@ -128,7 +128,7 @@ void BM_WalkCategory1e5(benchmark::State& state) {
     cm::StoreFiles::setDataFolder(scheduleStore(100000));
     ScheduleTable t(cm::scheduleLayout(), kScheduleName);
     cm::bench::must(t.open(), "t.open()");
-    const int key = t.keyIndex("SCH:KeyCategory");
+    const int key = cm::keyPlace(cm::ScheduleKey::Category);
     std::int64_t seen = 0;
     for (auto _ : state) {
         cm::bench::must(t.set(key), "t.set(key)");

@@ -24,7 +24,7 @@ std::string holidayLine(const HolidayRecord& row) {
 int listHolidays(Table<HolidayRecord>& holidays) {
     std::string out;
     // A walk that cannot start leaves its error for the check below, not an empty list.
-    if (holidays.set(holidays.keyIndex("HOL:KeyHolidayDate")) == StoreCode::kOk)
+    if (holidays.set(keyPlace(HolidayKey::HolidayDate)) == StoreCode::kOk)
         while (holidays.next() == StoreCode::kOk) out += holidayLine(holidays.record());
     if (holidays.lastError().code != StoreCode::kNoRecord)
         return fail("the holidays cannot be read: " + holidays.lastError().text);
@@ -74,7 +74,7 @@ int runHolidayCommand(const std::vector<std::string>& args, const std::filesyste
         status = listHolidays(holidays);
     } else if (remove) {
         holidays.record() = row;
-        if (holidays.get(holidays.keyIndex("HOL:KeyHolidayDate")) != StoreCode::kOk)
+        if (holidays.get(keyPlace(HolidayKey::HolidayDate)) != StoreCode::kOk)
             status = holidays.lastError().code == StoreCode::kNotFound
                          ? fail("no holiday on " + cli::isoDate(row.holidayDate))
                          : fail("the holiday cannot be read: " + holidays.lastError().text);

@@ -118,7 +118,7 @@ struct ScriptTables {
 
     std::string readTask(std::int32_t id) {
         schedule.record().id = id;
-        if (schedule.get(schedule.keyIndex("SCH:KeyID")) == StoreCode::kOk) return {};
+        if (schedule.get(keyPlace(ScheduleKey::ID)) == StoreCode::kOk) return {};
         if (schedule.lastError().code == StoreCode::kNotFound) return "no task has the ID " + std::to_string(id);
         return "task " + std::to_string(id) + " cannot be read: " + schedule.lastError().text;
     }
@@ -127,7 +127,7 @@ struct ScriptTables {
     std::string readSteps(std::int32_t id, std::vector<ScriptingRecord>& steps) {
         scripting.clear();
         scripting.record().id = id;
-        if (scripting.setFrom(scripting.keyIndex("SCR:KeyID")) != StoreCode::kOk)
+        if (scripting.setFrom(keyPlace(ScriptingKey::ID)) != StoreCode::kOk)
             return "the script cannot be read: " + scripting.lastError().text;
         while (scripting.next() == StoreCode::kOk && scripting.record().id == id) steps.push_back(scripting.record());
         const int code = scripting.lastError().code;
@@ -206,7 +206,7 @@ int deleteStep(std::int32_t id, std::string_view sequenceText, const fs::path& d
     tables.scripting.clear();
     tables.scripting.record().id = id;
     tables.scripting.record().sequence = *sequence;
-    if (tables.scripting.get(tables.scripting.keyIndex("SCR:KeyID")) != StoreCode::kOk)
+    if (tables.scripting.get(keyPlace(ScriptingKey::ID)) != StoreCode::kOk)
         return tables.scripting.lastError().code == StoreCode::kNotFound
                    ? fail("task " + std::to_string(id) + " has no step " + std::to_string(*sequence))
                    : fail("the script cannot be read: " + tables.scripting.lastError().text);

@@ -385,7 +385,7 @@ struct TaskTables {
     // The task into the schedule buffer; an error message when there is none.
     std::string read(std::int32_t id) {
         schedule.record().id = id;
-        if (schedule.get(schedule.keyIndex("SCH:KeyID")) == StoreCode::kOk) return {};
+        if (schedule.get(keyPlace(ScheduleKey::ID)) == StoreCode::kOk) return {};
         if (schedule.lastError().code == StoreCode::kNotFound) return "no task has the ID " + std::to_string(id);
         return "task " + std::to_string(id) + " cannot be read: " + schedule.lastError().text;
     }
@@ -488,7 +488,7 @@ int listTasks(TaskTables& tables, bool history) {
     Table<ScheduleRecord>& schedule = tables.schedule;
     std::set<std::int32_t> listed;
     // The monitor's order first: enabled by due moment, then the disabled ones and history.
-    if (schedule.set(schedule.keyIndex("SCH:KeyDateEnabled")) != StoreCode::kOk)
+    if (schedule.set(keyPlace(ScheduleKey::DateEnabled)) != StoreCode::kOk)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     while (schedule.next() == StoreCode::kOk) {
         printListLine(schedule.record(), history);
@@ -497,7 +497,7 @@ int listTasks(TaskTables& tables, bool history) {
     if (schedule.lastError().code != StoreCode::kNoRecord)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     // Enabled tasks with neither date nor time are not in that key.
-    if (schedule.set(schedule.keyIndex("SCH:KeyID")) == StoreCode::kOk)
+    if (schedule.set(keyPlace(ScheduleKey::ID)) == StoreCode::kOk)
         while (schedule.next() == StoreCode::kOk)
             if (!listed.count(schedule.record().id)) printListLine(schedule.record(), history);
     if (schedule.lastError().code != StoreCode::kNoRecord)
@@ -608,7 +608,7 @@ int listOccurrences(TaskTables& tables, std::int32_t id, int count, Runtime& run
         if (Recurrence::kindOf(copy) == Recurrence::Kind::Once && !copy.completed) rows.push_back(copy);
     }
     MemoryHolidayCalendar holidays;
-    if (tables.holidays.set(tables.holidays.keyIndex("HOL:KeyHolidayDate")) == StoreCode::kOk)
+    if (tables.holidays.set(keyPlace(HolidayKey::HolidayDate)) == StoreCode::kOk)
         while (tables.holidays.next() == StoreCode::kOk) holidays.add(tables.holidays.record());
     if (tables.holidays.lastError().code != StoreCode::kNoRecord)
         return fail("the holidays cannot be read: " + tables.holidays.lastError().text);
@@ -626,7 +626,7 @@ int listOccurrences(TaskTables& tables, std::int32_t id, int count, Runtime& run
     SimulatedClock clock;
     StoreTaskDeleter deleter(scratch.schedule, scratch.scripting, scratch.links);
     ScheduleWriter writer(scratch.schedule, scratch.scripting, deleter, holidays, clock, runtime);
-    const int dueKey = scratch.schedule.keyIndex("SCH:KeyDateEnabled");
+    const int dueKey = keyPlace(ScheduleKey::DateEnabled);
     std::string out;
     for (int handled = 0; handled < count; ++handled) {
         if (scratch.schedule.set(dueKey) != StoreCode::kOk || scratch.schedule.next() != StoreCode::kOk) break;

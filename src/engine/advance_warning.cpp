@@ -48,7 +48,7 @@ std::string AdvanceWarning::text(const ScheduleRecord& task) {
 // the head of the order does not silence every later warning. Rows whose handled occurrence is
 // still waiting to be written are passed over too: their warning belongs to that occurrence.
 bool AdvanceWarning::readEarliest() {
-    if (m_schedule.set(m_schedule.keyIndex("SCH:KeyAdvanced")) != StoreCode::kOk) return false;
+    if (m_schedule.set(keyPlace(ScheduleKey::Advanced)) != StoreCode::kOk) return false;
     while (m_schedule.next() == StoreCode::kOk) {
         const ScheduleRecord& task = m_schedule.record();
         if (task.advanceWarned) return false;

@@ -43,7 +43,7 @@ bool HistoryExpiry::run() {
     std::vector<ScheduleRecord> expired;
     m_schedule.clear();
     m_schedule.record().disabled = 1;
-    bool readFailed = m_schedule.setFrom(m_schedule.keyIndex("SCH:KeyDateEnabled")) != StoreCode::kOk;
+    bool readFailed = m_schedule.setFrom(keyPlace(ScheduleKey::DateEnabled)) != StoreCode::kOk;
     while (!readFailed && m_schedule.next() == StoreCode::kOk) {
         const ScheduleRecord& task = m_schedule.record();
         if (today >= task.date + m_settings.historyExpires && (task.completed || m_settings.removeUncompleted)) {

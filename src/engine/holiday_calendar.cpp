@@ -47,7 +47,7 @@ void MemoryHolidayCalendar::rollAnnual(std::int32_t today) {
 
 void StoreHolidayCalendar::rollAnnual(std::int32_t today) {
     if (!m_table.isOpen()) return;
-    const int key = m_table.keyIndex("HOL:KeyHolidayDate");
+    const int key = keyPlace(HolidayKey::HolidayDate);
     if (m_table.set(key) != StoreCode::kOk) return;
     while (m_table.next() == StoreCode::kOk) {
         HolidayRecord& row = m_table.record();
@@ -65,7 +65,7 @@ void StoreHolidayCalendar::rollAnnual(std::int32_t today) {
 bool StoreHolidayCalendar::isHoliday(std::int32_t date) {
     if (!m_table.isOpen() || date == Date::kNone) return false;
     m_table.record().holidayDate = date;
-    return m_table.get(m_table.keyIndex("HOL:KeyHolidayDate")) == StoreCode::kOk;
+    return m_table.get(keyPlace(HolidayKey::HolidayDate)) == StoreCode::kOk;
 }
 
 }  // namespace cm

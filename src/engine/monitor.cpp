@@ -134,7 +134,7 @@ void Monitor::refreshStatus() {
 // that occurrence twice. The writer retries the write first on every tick.
 bool Monitor::readDueTask() {
     Table<ScheduleRecord>& schedule = m_ctx.schedule;
-    if (schedule.set(schedule.keyIndex("SCH:KeyDateEnabled")) == StoreCode::kOk) {
+    if (schedule.set(keyPlace(ScheduleKey::DateEnabled)) == StoreCode::kOk) {
         while (schedule.next() == StoreCode::kOk) {
             if (schedule.record().disabled || !m_ctx.writer.awaitsWrite(schedule.recordNumber(), schedule.record())) {
                 noteDueRead({});

@@ -15,10 +15,6 @@
 namespace cm {
 namespace {
 
-int keyId(const TableHandle& schedule) {
-    return schedule.keyIndex("SCH:KeyID");
-}
-
 bool ok(const StoreError& error) {
     return error.ok() || error.code == StoreCode::kNoRecord;
 }
@@ -74,7 +70,7 @@ namespace {
 
 // Reads the last ID and adds the image under the next free one; the caller frames it.
 std::int32_t addNumbered(Table<ScheduleRecord>& schedule, const ScheduleRecord& image, const ChangeStamp* stamp) {
-    const int key = keyId(schedule);
+    const int key = keyPlace(ScheduleKey::ID);
     std::int64_t last = 0;
     if (schedule.set(key) != StoreCode::kOk) return 0;
     if (schedule.previous() == StoreCode::kOk)
@@ -123,7 +119,7 @@ std::int32_t ScheduleWriter::addScheduleWithNextId(Table<ScheduleRecord>& schedu
 
 bool ScheduleWriter::readTask(std::int32_t id) {
     m_schedule.record().id = id;
-    return m_schedule.get(keyId(m_schedule)) == StoreCode::kOk;
+    return m_schedule.get(keyPlace(ScheduleKey::ID)) == StoreCode::kOk;
 }
 
 bool ScheduleWriter::copyScript(std::int32_t fromId, std::int32_t toId) {
@@ -132,7 +128,7 @@ bool ScheduleWriter::copyScript(std::int32_t fromId, std::int32_t toId) {
     std::vector<ScriptingRecord> items;
     m_scripting.clear();
     m_scripting.record().id = fromId;
-    if (m_scripting.setFrom(m_scripting.keyIndex("SCR:KeyID")) != StoreCode::kOk) return false;
+    if (m_scripting.setFrom(keyPlace(ScriptingKey::ID)) != StoreCode::kOk) return false;
     while (m_scripting.next() == StoreCode::kOk && m_scripting.record().id == fromId)
         items.push_back(m_scripting.record());
     if (!ok(m_scripting.lastError())) return false;

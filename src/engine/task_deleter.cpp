@@ -7,7 +7,7 @@ namespace cm {
 bool deleteScriptOf(Table<ScriptingRecord>& scripting, std::int32_t taskId) {
     scripting.clear();
     scripting.record().id = taskId;
-    if (scripting.setFrom(scripting.keyIndex("SCR:KeyID")) != StoreCode::kOk) return false;
+    if (scripting.setFrom(keyPlace(ScriptingKey::ID)) != StoreCode::kOk) return false;
     while (scripting.next() == StoreCode::kOk && scripting.record().id == taskId)
         if (scripting.erase() != StoreCode::kOk) return false;
     return scripting.lastError().ok() || scripting.lastError().code == StoreCode::kNoRecord;

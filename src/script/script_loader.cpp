@@ -39,7 +39,7 @@ void ScriptLoader::loadTaskScript(std::int32_t taskId) {
 
     m_scripting.clear();
     m_scripting.record().id = taskId;
-    int code = m_scripting.setFrom(m_scripting.keyIndex("SCR:KeyID"));
+    int code = m_scripting.setFrom(keyPlace(ScriptingKey::ID));
     if (code == StoreCode::kOk) code = m_scripting.next();
     while (code == StoreCode::kOk && m_scripting.record().id == taskId) {
         ScriptEntry entry;

@@ -44,7 +44,7 @@ void TitleRecorder::record(const std::string& title) {
     m_table.clear();
     m_table.record().title = stored;
     // A title is recorded once, with the moment it was first seen; the key ignores case.
-    if (m_table.get(m_table.keyIndex("WL:KeyTitle")) == StoreCode::kOk) return;
+    if (m_table.get(keyPlace(WindowLookupKey::Title)) == StoreCode::kOk) return;
     m_table.clearError();
 
     const Moment now = m_clock.current();
@@ -66,7 +66,7 @@ void TitleRecorder::trimToMaxWindows() {
         return;
     }
     // A trim that fails is made up for by the next addition's.
-    if (m_table.set(m_table.keyIndex("WL:KeyDate")) == StoreCode::kOk && m_table.next() == StoreCode::kOk)
+    if (m_table.set(keyPlace(WindowLookupKey::Date)) == StoreCode::kOk && m_table.next() == StoreCode::kOk)
         static_cast<void>(m_table.erase());
     m_table.clearError();
 }

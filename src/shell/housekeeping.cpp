@@ -62,7 +62,7 @@ bool Housekeeping::clearTasks(std::string_view question, std::string_view done,
     // Read first, delete afterwards: each delete runs its own transaction through the schedule
     // handle, which would lose a walk's place.
     std::vector<ScheduleRecord> tasks;
-    if (m_schedule.set(m_schedule.keyIndex("SCH:KeyID")) == StoreCode::kOk)
+    if (m_schedule.set(keyPlace(ScheduleKey::ID)) == StoreCode::kOk)
         while (m_schedule.next() == StoreCode::kOk)
             if (selected(m_schedule.record())) tasks.push_back(m_schedule.record());
     if (m_schedule.lastError().code != StoreCode::kNoRecord) {
@@ -90,7 +90,7 @@ bool Housekeeping::clearTodoList() {
         tell(error.text + std::string(kTodoFailureText), kTodoFailureTitle);
     };
     std::vector<std::int64_t> items;
-    if (m_todo.set(m_todo.keyIndex("TDO:KeyToDo")) == StoreCode::kOk)  // a key that leaves no item out
+    if (m_todo.set(keyPlace(TodoKey::ToDo)) == StoreCode::kOk)  // a key that leaves no item out
         while (m_todo.next() == StoreCode::kOk) items.push_back(m_todo.recordNumber());
     if (m_todo.lastError().code != StoreCode::kNoRecord) {
         failure(m_todo.lastError());

@@ -66,7 +66,7 @@ fs::path SettingsStore::iniPath(const fs::path& iniFile) const {
 int SettingsStore::lookUp(std::string_view name) {
     m_table.clear();
     m_table.record().dataType = FixedText::stored(name, kNameWidth);
-    return m_table.get(m_table.keyIndex("CF:KeyDataType"));
+    return m_table.get(keyPlace(ConfigurationKey::DataType));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -112,6 +113,25 @@ inline constexpr unsigned kKeyIncludesBlank = 1u << 2;  // keep records whose co
 // it can only be a mistake in a layout description. Without a description the key's name is used.
 void addKey(Layout& layout, std::string name, std::initializer_list<std::string_view> components, unsigned flags = 0,
             std::string description = {});
+
+// Keys are named in code by their record type's key constants (ScheduleKey::DateEnabled), each
+// standing for the key's place in its layout; a layout declares its keys through them, and a
+// constant out of step with the layout throws there. So a key renamed or moved fails the build or
+// every test, instead of a walk quietly running along another key.
+template <class K>
+    requires std::is_enum_v<K>
+constexpr int keyPlace(K key) {
+    return static_cast<int>(key);
+}
+
+template <class K>
+    requires std::is_enum_v<K>
+void addKey(Layout& layout, K key, std::string name, std::initializer_list<std::string_view> components,
+            unsigned flags = 0, std::string description = {}) {
+    if (layout.keys.size() != static_cast<std::size_t>(keyPlace(key)))
+        throw std::logic_error("key " + name + " of " + layout.table + " is out of step with its key constant");
+    addKey(layout, std::move(name), components, flags, std::move(description));
+}
 
 // The layout of a table that holds the master's records under another name: the same columns,
 // accessors and keys, with the prefix of every field name, key name and name-like description

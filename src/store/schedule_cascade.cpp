@@ -23,7 +23,7 @@ int ScheduleCascade::deleteCurrent(Table<ScheduleRecord>& schedule) {
 
 int ScheduleCascade::deleteId(Table<ScheduleRecord>& schedule, std::int32_t id) {
     schedule.record().id = id;
-    const int code = schedule.get(schedule.keyIndex("SCH:KeyID"));
+    const int code = schedule.get(keyPlace(ScheduleKey::ID));
     if (code == StoreCode::kOk) return deleteCurrent(schedule);
     if (code != StoreCode::kNotFound) {
         m_reporter.show(kWarnRetrieval, schedule.layout().table, {}, schedule.lastError());

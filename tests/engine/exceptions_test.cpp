@@ -275,7 +275,7 @@ TEST_F(ExceptionCopies, TheCopyIsLinkedAndCarriesTheScript) {
     addScriptItem(id + 1, 1, "other");
 
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     ASSERT_EQ(writer.applyExceptions(false), 1) << writer.lastError().text;
     EXPECT_EQ(schedule.record().id, id);  // the task is the current record again
 
@@ -300,7 +300,7 @@ TEST_F(ExceptionCopies, SavingFromTheFormReplacesTheOldCopy) {
     const std::int32_t id = addTask(t);
     addScriptItem(id, 1, "keys");
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     ASSERT_EQ(writer.applyExceptions(true), 1);
     const std::int32_t first = schedule.record().exceptionLink;
 
@@ -331,7 +331,7 @@ TEST_F(ExceptionCopies, AHistoryRecordThatTookTheOldCopysIdIsKept) {
     ASSERT_EQ(addTask(history), 2);
 
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     ASSERT_EQ(writer.applyExceptions(true), 1);
     ScheduleRecord kept;
     EXPECT_TRUE(read(2, kept));

@@ -47,7 +47,7 @@ TEST_F(MessageActionsTest, SnoozeAddsAOneTimeMessageDueTenMinutesLater) {
 
     schedule.clear();
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     ScheduleRecord expected;
     expected.id = 42;
     expected.taskType = "Display Message";
@@ -66,7 +66,7 @@ TEST_F(MessageActionsTest, ToDoItemIsAddedAndConfirmed) {
     const std::string notes = "Call back\nabout the invoice";
     ASSERT_TRUE(actions.addToTodoList("Call Ann", notes));
 
-    ASSERT_EQ(todo.set(todo.keyIndex("TDO:KeyToDo")), 0);
+    ASSERT_EQ(todo.set(keyPlace(TodoKey::ToDo)), 0);
     ASSERT_EQ(todo.next(), 0);
     TodoRecord expected;
     expected.category = "General";

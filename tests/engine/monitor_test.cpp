@@ -566,7 +566,7 @@ TEST_F(MonitorTest, AnotherStationsChangeWhileAQuestionIsOpenStands) {
         Child station([](int, int) {
             Table<ScheduleRecord> other(scheduleLayout(), "cm97\\!s");
             other.record().id = 1;
-            if (other.open() != 0 || other.get(other.keyIndex("SCH:KeyID")) != 0) _exit(2);
+            if (other.open() != 0 || other.get(keyPlace(ScheduleKey::ID)) != 0) _exit(2);
             other.record().description = "Moved by B";
             other.record().date = Date::fromYmd(2026, 3, 9);
             if (other.put() != 0) _exit(3);
@@ -599,7 +599,7 @@ TEST_F(MonitorTest, AnAdvanceWarningMarksTheRowAsItIsNow) {
         Child station([](int, int) {
             Table<ScheduleRecord> other(scheduleLayout(), "cm97\\!s");
             other.record().id = 1;
-            if (other.open() != 0 || other.get(other.keyIndex("SCH:KeyID")) != 0) _exit(2);
+            if (other.open() != 0 || other.get(keyPlace(ScheduleKey::ID)) != 0) _exit(2);
             other.record().description = "Renamed by B";
             if (other.put() != 0) _exit(3);
         });

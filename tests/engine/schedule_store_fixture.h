@@ -66,7 +66,7 @@ protected:
         Table<ScheduleRecord> t(scheduleLayout(), "cm97\\!s");
         if (t.open() != 0) return false;
         t.record().id = id;
-        if (t.get(t.keyIndex("SCH:KeyID")) != 0) return false;
+        if (t.get(keyPlace(ScheduleKey::ID)) != 0) return false;
         out = t.record();
         return true;
     }
@@ -75,7 +75,7 @@ protected:
         std::vector<ScheduleRecord> out;
         Table<ScheduleRecord> t(scheduleLayout(), "cm97\\!s");
         EXPECT_EQ(t.open(), 0);
-        EXPECT_EQ(t.set(t.keyIndex("SCH:KeyID")), 0);
+        EXPECT_EQ(t.set(keyPlace(ScheduleKey::ID)), 0);
         while (t.next() == 0) out.push_back(t.record());
         return out;
     }
@@ -85,7 +85,7 @@ protected:
         Table<ScriptingRecord> t(scriptingLayout(), "CM97\\!Script");
         EXPECT_EQ(t.open(), 0);
         t.record().id = taskId;
-        EXPECT_EQ(t.setFrom(t.keyIndex("SCR:KeyID")), 0);
+        EXPECT_EQ(t.setFrom(keyPlace(ScriptingKey::ID)), 0);
         while (t.next() == 0 && t.record().id == taskId)
             out.push_back(std::to_string(t.record().sequence) + ":" + t.record().keyStrokes);
         return out;

@@ -47,7 +47,7 @@ TEST_F(ScheduleWriterTest, ARunMovesTheTaskAndWritesItsHistory) {
     t.skipNextTime = 1;
     const std::int32_t id = addTask(t);
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     const DueMoment due = DueMoment::of(schedule.record());
 
     ASSERT_TRUE(writer.rescheduleAfterRun(due, false)) << writer.lastError().text;
@@ -84,7 +84,7 @@ TEST_F(ScheduleWriterTest, ASkippedRunIsMarkedInItsHistory) {
     t.description = std::string(36, 'D');
     const std::int32_t id = addTask(t);
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     ASSERT_TRUE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), true));
 
     ScheduleRecord moved;
@@ -112,7 +112,7 @@ TEST_F(ScheduleWriterTest, AFinishedOnceTaskGoesWithItsScriptAndLinks) {
         const std::size_t before = allTasks().size();
 
         schedule.record().id = id;
-        ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+        ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
         ASSERT_TRUE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), false)) << writer.lastError().text;
         EXPECT_TRUE(scriptOf(id).empty());
         EXPECT_EQ(linkCount(), 1);
@@ -139,7 +139,7 @@ TEST_F(ScheduleWriterTest, AnExceptionCopyMadeByARescheduleIsLinkedFromTask) {
     addScriptItem(id, 1, "go");
     clock.set(Moment{ymd(2026, 4, 2), hm(9, 0) + Time::kOneSecond});
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     ASSERT_TRUE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), false)) << writer.lastError().text;
 
     ScheduleRecord moved, copy, history;
@@ -179,7 +179,7 @@ TEST_F(ScheduleWriterTest, AFailedWriteIsRetriedAndNeverFiresTwice) {
     t.everyType = "day(s)";
     const std::int32_t id = addTask(t);
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
 
     const std::int64_t rec = schedule.recordNumber();
     const ScheduleRecord fired = schedule.record();
@@ -212,7 +212,7 @@ TEST_F(ScheduleWriterTest, ABoxOfTheRescheduleIsShownOnceTheWriteIsThrough) {
     t.everyType = "fortnight(s)";
     const std::int32_t id = addTask(t);
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     StoreLock lock(m_dir / "CM97.TPS");
     EXPECT_FALSE(writer.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
     EXPECT_FALSE(writer.retryPending());
@@ -241,7 +241,7 @@ TEST_F(ScheduleWriterTest, AOnceTaskThatCannotBeDeletedYetIsRetried) {
     ScheduleWriter w(schedule, scripting, refusing, holidays, clock, runtime);
     const std::int32_t id = addTask(task("Once", 2026, 3, 2));
     schedule.record().id = id;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     const std::int64_t rec = schedule.recordNumber();
     const ScheduleRecord fired = schedule.record();
     EXPECT_FALSE(w.rescheduleAfterRun(DueMoment::of(schedule.record()), false));
@@ -265,7 +265,7 @@ struct StationTables {
     bool open() { return schedule.open() == 0 && scripting.open() == 0 && links.open() == 0; }
     bool read(std::int32_t id) {
         schedule.record().id = id;
-        return schedule.get(schedule.keyIndex("SCH:KeyID")) == 0;
+        return schedule.get(keyPlace(ScheduleKey::ID)) == 0;
     }
 };
 
@@ -313,7 +313,7 @@ TEST_P(OtherStationTest, TheRetriedRescheduleLeavesTheOtherStationsVersion) {
     ASSERT_EQ(addTask(t), 1);
     addScriptItem(1, 1, "old");
     schedule.record().id = 1;
-    ASSERT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
     const std::int64_t rec = schedule.recordNumber();
     const ScheduleRecord fired = schedule.record();
 

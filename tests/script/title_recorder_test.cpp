@@ -43,7 +43,7 @@ protected:
             EXPECT_EQ(reader.open(), 0);
         }
         std::vector<std::string> out;
-        EXPECT_EQ(reader.set(reader.keyIndex("WL:KeyDate")), 0);
+        EXPECT_EQ(reader.set(keyPlace(WindowLookupKey::Date)), 0);
         while (reader.next() == 0)
             out.push_back(reader.record().title + "@" + std::to_string(Time::toHms(reader.record().time).second));
         return out;

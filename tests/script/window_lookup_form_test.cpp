@@ -38,7 +38,7 @@ protected:
 
     std::vector<WindowLookupRecord> stored() {
         std::vector<WindowLookupRecord> out;
-        EXPECT_EQ(table.set(table.keyIndex("WL:KeyTitle")), 0);
+        EXPECT_EQ(table.set(keyPlace(WindowLookupKey::Title)), 0);
         while (table.next() == 0) out.push_back(table.record());
         return out;
     }
@@ -86,7 +86,7 @@ TEST_F(WindowLookupFormTest, AddingStartsAtNowAndRefusesATitleAlreadyThere) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (WindowLookupRecord{"Calculator", Date::fromYmd(2026, 3, 10), Time::fromHms(14, 5)}));
     table.record().title = "Calculator";
-    ASSERT_EQ(table.get(table.keyIndex("WL:KeyTitle")), 0);
+    ASSERT_EQ(table.get(keyPlace(WindowLookupKey::Title)), 0);
     EXPECT_EQ(f->recordNumber(), table.recordNumber());
     ASSERT_TRUE(lastSaved);
     EXPECT_EQ(lastSaved->title, "Calculator");

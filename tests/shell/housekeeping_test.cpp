@@ -73,7 +73,7 @@ protected:
 
     std::vector<std::int32_t> taskIds() {
         std::vector<std::int32_t> ids;
-        EXPECT_EQ(schedule.set(schedule.keyIndex("SCH:KeyID")), 0);
+        EXPECT_EQ(schedule.set(keyPlace(ScheduleKey::ID)), 0);
         while (schedule.next() == 0) ids.push_back(schedule.record().id);
         return ids;
     }

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(OptionsTest, OkStoresInOrderInOneBatch) {
     // Start from a table holding only what loading copied in, in a known order.
-    ASSERT_EQ(table.set(table.keyIndex("CF:KeyDataType")), 0);
+    ASSERT_EQ(table.set(keyPlace(ConfigurationKey::DataType)), 0);
     while (table.next() == 0) ASSERT_EQ(table.erase(), 0);
 
     OptionsController options(settings, store, runtime);

@@ -44,7 +44,7 @@ protected:
     std::optional<std::string> stored(const std::string& name) {
         table.clear();
         table.record().dataType = name;
-        if (table.get(table.keyIndex("CF:KeyDataType")) != 0) return std::nullopt;
+        if (table.get(keyPlace(ConfigurationKey::DataType)) != 0) return std::nullopt;
         return table.record().dataValue;
     }
     void put(const std::string& name, const std::string& value) { ASSERT_TRUE(store.putSetting(name, value)); }
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, DateFormatFallsBackOnTheSystemIniFile) {
 
     table.clear();
     table.record().dataType = "DateFormat";
-    ASSERT_EQ(table.get(table.keyIndex("CF:KeyDataType")), 0);
+    ASSERT_EQ(table.get(keyPlace(ConfigurationKey::DataType)), 0);
     ASSERT_EQ(table.erase(), 0);
     systemIni("[Settings]\nDateFormat=d6\n");
     EXPECT_EQ(load().dateFormat, "d6");

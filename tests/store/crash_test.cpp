@@ -181,7 +181,7 @@ TEST_F(AddCrashTest, KilledAddsLeaveWholeNumberedAndStampedRowsOnly) {
         }
         // Tasks numbered 1, 2, 3... each with its stamps; no row without them.
         std::vector<std::int32_t> ids;
-        ASSERT_EQ(schedule.set(schedule.keyIndex("SCH:KeyID")), 0);
+        ASSERT_EQ(schedule.set(keyPlace(ScheduleKey::ID)), 0);
         while (schedule.next() == 0) {
             const ScheduleRecord& t = schedule.record();
             ids.push_back(t.id);
@@ -197,7 +197,7 @@ TEST_F(AddCrashTest, KilledAddsLeaveWholeNumberedAndStampedRowsOnly) {
         // Steps numbered 1, 2 within their task, stamped; a task killed before its steps were
         // all in keeps those it has.
         std::vector<int> stepsOf(ids.size() + 1, 0);
-        ASSERT_EQ(steps.set(steps.keyIndex("SCR:KeyID")), 0);
+        ASSERT_EQ(steps.set(keyPlace(ScriptingKey::ID)), 0);
         while (steps.next() == 0) {
             const ScriptingRecord& step = steps.record();
             ASSERT_GE(step.id, 1);

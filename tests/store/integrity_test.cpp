@@ -26,7 +26,7 @@ protected:
     }
     int deleteTask(std::int32_t id) {
         schedule.record().id = id;
-        EXPECT_EQ(schedule.get(schedule.keyIndex("SCH:KeyID")), 0);
+        EXPECT_EQ(schedule.get(keyPlace(ScheduleKey::ID)), 0);
         RecordRules rules(reporter);
         return rules.deleteRecord(schedule);
     }

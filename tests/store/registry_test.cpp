@@ -112,7 +112,7 @@ TEST_F(RegistryTest, AnOlderLayoutIsUpgradedAfterABackup) {
     EXPECT_TRUE(backups()[0].starts_with("CM97-"));
 
     EXPECT_EQ(t.records(), 25);
-    ASSERT_EQ(t.set(t.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(t.set(keyPlace(ScheduleKey::ID)), 0);
     for (int i = 1; i <= 25; ++i) {
         ASSERT_EQ(t.next(), 0);
         EXPECT_EQ(t.record().id, i);
@@ -162,7 +162,7 @@ TEST_F(RegistryTest, AStoreThatReusedRecordNumbersIsRebuiltOnceKeepingEveryNumbe
     EXPECT_EQ(script.recordNumber(), 4);
 
     std::vector<std::pair<std::int64_t, std::string>> kept;
-    ASSERT_EQ(t.set(t.keyIndex("SCH:KeyID")), 0);
+    ASSERT_EQ(t.set(keyPlace(ScheduleKey::ID)), 0);
     while (t.next() == 0) kept.emplace_back(t.recordNumber(), t.record().description);
     EXPECT_EQ(kept, (std::vector<std::pair<std::int64_t, std::string>>{{3, "Three"}, {7, "Seven"}}));
 

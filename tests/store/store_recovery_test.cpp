@@ -84,7 +84,7 @@ TEST_F(DamagedStoreTest, DamageIsFoundAndEveryReadableRecordRecoveredWithoutTouc
     ASSERT_EQ(recovered.open(), 0) << recovered.lastError().text;
     for (int id : {1, kTasks}) {
         recovered.record().id = id;
-        ASSERT_EQ(recovered.get(recovered.keyIndex("SCH:KeyID")), 0) << id;
+        ASSERT_EQ(recovered.get(keyPlace(ScheduleKey::ID)), 0) << id;
         EXPECT_EQ(recovered.record().message, messageOf(id));
     }
     recovered.close();

@@ -80,13 +80,13 @@ class MessageWindowsTest : public QObject {
 
     std::vector<TodoRecord> todoItems() {
         std::vector<TodoRecord> out;
-        if (todo->set(todo->keyIndex("TDO:KeyToDo")) != 0) return out;
+        if (todo->set(keyPlace(TodoKey::ToDo)) != 0) return out;
         while (todo->next() == 0) out.push_back(todo->record());
         return out;
     }
     std::vector<ScheduleRecord> tasks() {
         std::vector<ScheduleRecord> out;
-        if (schedule->set(schedule->keyIndex("SCH:KeyID")) != 0) return out;
+        if (schedule->set(keyPlace(ScheduleKey::ID)) != 0) return out;
         while (schedule->next() == 0) out.push_back(schedule->record());
         return out;
     }

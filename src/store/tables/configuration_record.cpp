@@ -13,7 +13,7 @@ const Layout& configurationLayout() {
             field<&R::dataType>("CF:DataType", FieldType::Text, 40),
             field<&R::dataValue>("CF:DataValue", FieldType::Text, 80),
         };
-        addKey(l, "CF:KeyDataType", {"CF:DataType"}, kKeyUnique);
+        addKey(l, ConfigurationKey::DataType, "CF:KeyDataType", {"CF:DataType"}, kKeyUnique);
         return l;
     }();
     return layout;

@@ -15,6 +15,9 @@ struct ConfigurationRecord {
     friend bool operator==(const ConfigurationRecord&, const ConfigurationRecord&) = default;
 };
 
+// The keys of the layout, in its order (see keyPlace()).
+enum class ConfigurationKey { DataType };
+
 const Layout& configurationLayout();
 
 }  // namespace cm

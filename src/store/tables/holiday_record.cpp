@@ -14,7 +14,7 @@ const Layout& holidaysLayout() {
             field<&R::holiday>("HOL:Holiday", FieldType::Text, 20),
             field<&R::annual>("HOL:Annual", FieldType::Flag),
         };
-        addKey(l, "HOL:KeyHolidayDate", {"HOL:HolidayDate"}, kKeyUnique);
+        addKey(l, HolidayKey::HolidayDate, "HOL:KeyHolidayDate", {"HOL:HolidayDate"}, kKeyUnique);
         return l;
     }();
     return layout;

@@ -16,6 +16,9 @@ struct HolidayRecord {
     friend bool operator==(const HolidayRecord&, const HolidayRecord&) = default;
 };
 
+// The keys of the layout, in its order (see keyPlace()).
+enum class HolidayKey { HolidayDate };
+
 const Layout& holidaysLayout();
 
 }  // namespace cm

@@ -74,19 +74,19 @@ const Layout& scheduleLayout() {
             field<&R::originalId>("SCH:OriginalID", FieldType::Int32),
             field<&R::message>("SCH:Message", FieldType::Memo, 1000),
         };
-        addKey(l, "SCH:KeyID", {"SCH:ID"}, kKeyUnique | kKeyPrimary, "By System ID");
-        addKey(l, "SCH:KeyUser", {"SCH:User", "SCH:ID"});
-        addKey(l, "SCH:KeyDate", {"SCH:Date", "SCH:Time"});
-        addKey(l, "SCH:KeyUserDate", {"SCH:User", "SCH:Date", "SCH:Time"});
-        addKey(l, "SCH:KeyCategory", {"SCH:Category", "SCH:Description"});
-        addKey(l, "SCH:KeyCategoryDate", {"SCH:Category", "SCH:Date", "SCH:Time"});
-        addKey(l, "SCH:KeyTaskName", {"SCH:Description", "SCH:Category"});
-        addKey(l, "SCH:KeyTaskType", {"SCH:TaskType", "SCH:Description"});
-        addKey(l, "SCH:KeyTaskDate", {"SCH:TaskType", "SCH:Date", "SCH:Time"});
-        addKey(l, "SCH:KeyDateEnabled", {"SCH:Disabled", "SCH:Date", "SCH:Time"});
-        addKey(l, "SCH:KeyAdvanced", {"SCH:AdvanceWarned", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"});
-        addKey(l, "SCH:KeyUserAdvanced", {"SCH:User", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"});
-        addKey(l, "SCH:KeyOriginalID", {"SCH:OriginalID"});
+        addKey(l, ScheduleKey::ID, "SCH:KeyID", {"SCH:ID"}, kKeyUnique | kKeyPrimary, "By System ID");
+        addKey(l, ScheduleKey::User, "SCH:KeyUser", {"SCH:User", "SCH:ID"});
+        addKey(l, ScheduleKey::Date, "SCH:KeyDate", {"SCH:Date", "SCH:Time"});
+        addKey(l, ScheduleKey::UserDate, "SCH:KeyUserDate", {"SCH:User", "SCH:Date", "SCH:Time"});
+        addKey(l, ScheduleKey::Category, "SCH:KeyCategory", {"SCH:Category", "SCH:Description"});
+        addKey(l, ScheduleKey::CategoryDate, "SCH:KeyCategoryDate", {"SCH:Category", "SCH:Date", "SCH:Time"});
+        addKey(l, ScheduleKey::TaskName, "SCH:KeyTaskName", {"SCH:Description", "SCH:Category"});
+        addKey(l, ScheduleKey::TaskType, "SCH:KeyTaskType", {"SCH:TaskType", "SCH:Description"});
+        addKey(l, ScheduleKey::TaskDate, "SCH:KeyTaskDate", {"SCH:TaskType", "SCH:Date", "SCH:Time"});
+        addKey(l, ScheduleKey::DateEnabled, "SCH:KeyDateEnabled", {"SCH:Disabled", "SCH:Date", "SCH:Time"});
+        addKey(l, ScheduleKey::Advanced, "SCH:KeyAdvanced", {"SCH:AdvanceWarned", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"});
+        addKey(l, ScheduleKey::UserAdvanced, "SCH:KeyUserAdvanced", {"SCH:User", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"});
+        addKey(l, ScheduleKey::OriginalID, "SCH:KeyOriginalID", {"SCH:OriginalID"});
         return l;
     }();
     return layout;

@@ -80,6 +80,9 @@ struct ScheduleRecord {
     friend bool operator==(const ScheduleRecord&, const ScheduleRecord&) = default;
 };
 
+// The keys of the layout, in its order (see keyPlace()).
+enum class ScheduleKey { ID, User, Date, UserDate, Category, CategoryDate, TaskName, TaskType, TaskDate, DateEnabled, Advanced, UserAdvanced, OriginalID };
+
 const Layout& scheduleLayout();
 // The same records in a synchronization file.
 const Layout& syncScheduleLayout();

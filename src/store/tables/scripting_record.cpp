@@ -34,7 +34,7 @@ const Layout& scriptingLayout() {
             field<&R::lastChangeTime>("SCR:LastChangeTime", FieldType::Time),
             field<&R::originalId>("SCR:OriginalID", FieldType::Int32),
         };
-        addKey(l, "SCR:KeyID", {"SCR:ID", "SCR:Sequence"}, kKeyUnique | kKeyPrimary);
+        addKey(l, ScriptingKey::ID, "SCR:KeyID", {"SCR:ID", "SCR:Sequence"}, kKeyUnique | kKeyPrimary);
         return l;
     }();
     return layout;

@@ -36,6 +36,9 @@ struct ScriptingRecord {
     friend bool operator==(const ScriptingRecord&, const ScriptingRecord&) = default;
 };
 
+// The keys of the layout, in its order (see keyPlace()).
+enum class ScriptingKey { ID };
+
 const Layout& scriptingLayout();
 // The same records in a synchronization file.
 const Layout& syncScriptingLayout();

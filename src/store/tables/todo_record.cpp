@@ -23,10 +23,10 @@ const Layout& todoLayout() {
             field<&R::notes>("TDO:Notes", FieldType::Memo, 4096),
             field<&R::resolution>("TDO:Resolution", FieldType::Memo, 1000),
         };
-        addKey(l, "TDO:KeyDone", {"TDO:Done", "TDO:Priority", "TDO:ToDo"}, kKeyIncludesBlank);
-        addKey(l, "TDO:KeyPriority", {"TDO:Priority", "TDO:Done", "TDO:ToDo"}, kKeyIncludesBlank);
-        addKey(l, "TDO:KeyToDo", {"TDO:ToDo"}, kKeyIncludesBlank);
-        addKey(l, "TDO:KeyCategory", {"TDO:Category", "TDO:Priority", "TDO:ToDo"});
+        addKey(l, TodoKey::Done, "TDO:KeyDone", {"TDO:Done", "TDO:Priority", "TDO:ToDo"}, kKeyIncludesBlank);
+        addKey(l, TodoKey::Priority, "TDO:KeyPriority", {"TDO:Priority", "TDO:Done", "TDO:ToDo"}, kKeyIncludesBlank);
+        addKey(l, TodoKey::ToDo, "TDO:KeyToDo", {"TDO:ToDo"}, kKeyIncludesBlank);
+        addKey(l, TodoKey::Category, "TDO:KeyCategory", {"TDO:Category", "TDO:Priority", "TDO:ToDo"});
         return l;
     }();
     return layout;

@@ -25,6 +25,9 @@ struct TodoRecord {
     friend bool operator==(const TodoRecord&, const TodoRecord&) = default;
 };
 
+// The keys of the layout, in its order (see keyPlace()).
+enum class TodoKey { Done, Priority, ToDo, Category };
+
 const Layout& todoLayout();
 // The same records in a synchronization file.
 const Layout& syncTodoLayout();

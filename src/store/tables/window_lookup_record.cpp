@@ -14,8 +14,8 @@ const Layout& windowLookupLayout() {
             field<&R::date>("WL:Date", FieldType::Date),
             field<&R::time>("WL:Time", FieldType::Time),
         };
-        addKey(l, "WL:KeyTitle", {"WL:Title"}, kKeyUnique | kKeyIncludesBlank);
-        addKey(l, "WL:KeyDate", {"WL:Date", "WL:Time", "WL:Title"});
+        addKey(l, WindowLookupKey::Title, "WL:KeyTitle", {"WL:Title"}, kKeyUnique | kKeyIncludesBlank);
+        addKey(l, WindowLookupKey::Date, "WL:KeyDate", {"WL:Date", "WL:Time", "WL:Title"});
         return l;
     }();
     return layout;

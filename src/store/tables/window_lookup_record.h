@@ -16,6 +16,9 @@ struct WindowLookupRecord {
     friend bool operator==(const WindowLookupRecord&, const WindowLookupRecord&) = default;
 };
 
+// The keys of the layout, in its order (see keyPlace()).
+enum class WindowLookupKey { Title, Date };
+
 const Layout& windowLookupLayout();
 
 }  // namespace cm
