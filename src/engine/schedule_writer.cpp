@@ -16,6 +16,11 @@ int keyId(const TableHandle& schedule) {
     return schedule.keyIndex("SCH:KeyID");
 }
 
+std::int32_t saturatedInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 bool ok(const StoreError& error) {
     return error.ok() || error.code == StoreCode::kNoRecord;
 }
@@ -155,8 +160,11 @@ bool ScheduleWriter::rescheduleAfterRun(const DueMoment& saved, bool skipped) {
     const Moment now = m_clock.current();
 
     const bool warns = task.advanceWarnDate != 0 || task.advanceWarnTime != 0;
-    const std::int32_t warnDateOffset = task.advanceWarnDate != 0 ? task.advanceWarnDate - task.date : 0;
-    const std::int32_t warnTimeOffset = task.advanceWarnTime != 0 ? task.advanceWarnTime - task.time : 0;
+    // In 64 bits: damaged fields must not overflow; the sums are brought back into range below.
+    const std::int64_t warnDateOffset =
+        task.advanceWarnDate != 0 ? std::int64_t{task.advanceWarnDate} - task.date : 0;
+    const std::int64_t warnTimeOffset =
+        task.advanceWarnTime != 0 ? std::int64_t{task.advanceWarnTime} - task.time : 0;
 
     const Moment reference = now.date > task.date && task.skipIfMissed ? Moment{now.date, 0} : now;
     m_recurrence.nextOccurrence(task, reference);
@@ -168,8 +176,8 @@ bool ScheduleWriter::rescheduleAfterRun(const DueMoment& saved, bool skipped) {
     } else {
         task.skipNextTime = 0;
         if (warns) {
-            task.advanceWarnDate = task.date + warnDateOffset;
-            task.advanceWarnTime = task.time + warnTimeOffset;
+            task.advanceWarnDate = saturatedInt32(task.date + warnDateOffset);
+            task.advanceWarnTime = saturatedInt32(task.time + warnTimeOffset);
         }
         task.advanceWarned = 0;
         ExceptionOutcome out = m_recurrence.applyExceptions(task, m_holidays, now.date);
