@@ -169,8 +169,14 @@ std::int32_t SettingsStore::number(std::string_view name, std::string_view def) 
     return settingNumber(getSetting(name, def));
 }
 
+std::int32_t SettingsStore::number(std::string_view name, std::string_view def, std::int32_t low, std::int32_t high) {
+    const std::int32_t value = number(name, def);
+    return value >= low && value <= high ? value : settingNumber(def);
+}
+
 void SettingsStore::loadSettings(Settings& s) {
-    s.historyExpires = number("HistoryExpires");
+    // Days added to task dates: out of range, a value could wrap and remove all history at once.
+    s.historyExpires = number("HistoryExpires", {}, 0, kMaxHistoryExpires);
     s.removeUncompleted = flag("RemoveUncompleted");
     s.startUpSchedule = number("StartUpSchedule") == 0;
     s.startUpToDo = flag("StartUpToDo");
@@ -185,19 +191,23 @@ void SettingsStore::loadSettings(Settings& s) {
     s.monitorClipboard = flag("MonitorClipboard");
     s.useExternalMessage = flag("UseExternalMessage");
     s.useModalMessage = flag("UseModalMessage");
-    s.repeatAlarmInterval = number("RepeatAlarmInterval");
+    s.repeatAlarmInterval = number("RepeatAlarmInterval", {}, 0, kMaxRepeatAlarmInterval);
     s.logEvents = flag("LogEvents");
     s.userId = FixedText::stored(getSetting("UserID"), kUserIdWidth);
     s.maximizeOnRun = flag("MaximizeOnRun");
     // Read for its copy into the table only: the debug switch is the program INI file's own.
     getSetting("Debug");
-    s.scriptingDelay = std::max(kMinScriptingDelay, number("ScriptingDelay"));
-    const std::int32_t burst = number("BurstSize");
+    // Below the least delay counts as the least delay; above the most, as no setting at all.
+    s.scriptingDelay = std::max(kMinScriptingDelay,
+                                number("ScriptingDelay", {}, std::numeric_limits<std::int32_t>::min(), kMaxScriptingDelay));
+    const std::int32_t burst = number("BurstSize", {}, 0, kMaxBurstSize);
     s.burstSize = burst == 0 ? kDefaultBurstSize : burst;
     s.dateFormat = FixedText::stored(getSetting("DateFormat", kDefaultDateFormat, fs::path()), 6);
     if (s.dateFormat.empty()) s.dateFormat = kDefaultDateFormat;
     s.useWinMessage = flag("UseWinMessage");
-    s.maxClipboardEntries = number("MaxClipboardEntries", kDefaultMaxClipboardEntries);
+    // 0 or less keeps every entry; only a count beyond the window's range is refused.
+    s.maxClipboardEntries = number("MaxClipboardEntries", kDefaultMaxClipboardEntries,
+                                   std::numeric_limits<std::int32_t>::min(), kMaxClipboardEntries);
 
     s.recordUser.clear();
     if (s.multiUser) {

@@ -50,6 +50,13 @@ public:
     static constexpr std::int32_t kDefaultMaxWindows = 100;
     static constexpr std::string_view kDefaultDateFormat = "d3";
     static constexpr std::string_view kDefaultMaxClipboardEntries = "50";
+    // The largest values the options window accepts. A stored value outside the window's range
+    // (typed into the store or an INI file by hand) loads as if the setting were absent.
+    static constexpr std::int32_t kMaxHistoryExpires = 9999;
+    static constexpr std::int32_t kMaxRepeatAlarmInterval = 9999;
+    static constexpr std::int32_t kMaxClipboardEntries = 9999;
+    static constexpr std::int32_t kMaxScriptingDelay = 250;
+    static constexpr std::int32_t kMaxBurstSize = 255;  // one byte
 
     static constexpr std::string_view kErrorTitle = "Error!";
     static constexpr std::string_view kReadErrorText = "Error retrieving configuration information code ";
@@ -88,6 +95,8 @@ private:
     void showReadError(std::string_view name, const StoreError& error);
     void showWriteError(std::string_view name, const StoreError& error);
     std::int32_t number(std::string_view name, std::string_view def = {});
+    // The number when it lies in [low, high], else the value of def.
+    std::int32_t number(std::string_view name, std::string_view def, std::int32_t low, std::int32_t high);
     bool flag(std::string_view name) { return number(name) != 0; }
 
     Table<ConfigurationRecord>& m_table;

@@ -152,6 +152,52 @@ TEST_F(SettingsTest, CorrectionsAndDefaults) {
     }
 }
 
+// A number the options window would refuse, typed into the store or into the program INI
+// file, loads as if the setting were absent: days of history added to a date must not wrap.
+TEST_F(SettingsTest, NumbersOutsideTheWindowsRangeLoadAsAbsent) {
+    struct Case {
+        const char* name;
+        const char* value;
+        std::int32_t Settings::*field;
+        std::int32_t want;
+    };
+    const Case cases[] = {
+        {"HistoryExpires", "7", &Settings::historyExpires, 7},
+        {"HistoryExpires", "9999", &Settings::historyExpires, 9999},
+        {"HistoryExpires", "10000", &Settings::historyExpires, 0},
+        {"HistoryExpires", "2147483647", &Settings::historyExpires, 0},
+        {"HistoryExpires", "99999999999", &Settings::historyExpires, 0},
+        {"HistoryExpires", "-5", &Settings::historyExpires, 0},
+        {"RepeatAlarmInterval", "9999", &Settings::repeatAlarmInterval, 9999},
+        {"RepeatAlarmInterval", "2147483647", &Settings::repeatAlarmInterval, 0},
+        {"RepeatAlarmInterval", "-1", &Settings::repeatAlarmInterval, 0},
+        {"ScriptingDelay", "250", &Settings::scriptingDelay, 250},
+        {"ScriptingDelay", "251", &Settings::scriptingDelay, 50},
+        {"ScriptingDelay", "-2147483648", &Settings::scriptingDelay, 50},
+        {"BurstSize", "255", &Settings::burstSize, 255},
+        {"BurstSize", "256", &Settings::burstSize, 7},
+        {"BurstSize", "-1", &Settings::burstSize, 7},
+        {"MaxClipboardEntries", "9999", &Settings::maxClipboardEntries, 9999},
+        {"MaxClipboardEntries", "10000", &Settings::maxClipboardEntries, 50},
+        {"MaxClipboardEntries", "-1", &Settings::maxClipboardEntries, -1},
+    };
+    for (bool fromIni : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + "=" + c.value + (fromIni ? " in cm98.INI" : " in the store"));
+            table.clear();
+            table.record().dataType = c.name;
+            if (table.get(table.keyIndex("CF:KeyDataType")) == 0) {
+                ASSERT_EQ(table.erase(), 0);
+            }
+            if (fromIni)
+                programIni(std::string("[Settings]\n") + c.name + "=" + c.value + "\n");
+            else
+                put(c.name, c.value);
+            EXPECT_EQ(load().*c.field, c.want);
+        }
+    }
+}
+
 TEST_F(SettingsTest, DateFormatFallsBackOnTheSystemIniFile) {
     programIni("[Settings]\nDateFormat=d1\n");
     EXPECT_EQ(load().dateFormat, "d3") << "absent everywhere but in the program INI file";
