@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/ini_file.h"
 #include "store/store_error.h"
 #include "store/table_handle.h"
 #include "store/tables/configuration_record.h"
@@ -61,6 +63,8 @@ public:
     static constexpr std::string_view kErrorTitle = "Error!";
     static constexpr std::string_view kReadErrorText = "Error retrieving configuration information code ";
     static constexpr std::string_view kWriteErrorText = "Error writing configuration information.  Code ";
+    static constexpr std::string_view kTooLargeText =
+        " is larger than 1 MB and was not read: the settings it holds take their default values.";
 
     SettingsStore(Table<ConfigurationRecord>& configuration, Runtime& runtime, SettingsFiles files = {});
 
@@ -94,6 +98,8 @@ private:
     bool write(std::string_view name, std::string_view value, bool showError);
     void showReadError(std::string_view name, const StoreError& error);
     void showWriteError(std::string_view name, const StoreError& error);
+    // The INI file as read once: during loadSettings() each file is read at most once.
+    const IniSnapshot& ini(const std::filesystem::path& path);
     std::int32_t number(std::string_view name, std::string_view def = {});
     // The number when it lies in [low, high], else the value of def.
     std::int32_t number(std::string_view name, std::string_view def, std::int32_t low, std::int32_t high);
@@ -104,6 +110,8 @@ private:
     SettingsFiles m_files;
     LoginNameLookup m_loginName = systemLoginName;
     StoreError m_lastError;
+    std::map<std::filesystem::path, IniSnapshot> m_inis;
+    bool m_loading = false;
 };
 
 }  // namespace cm

@@ -198,6 +198,47 @@ TEST_F(SettingsTest, NumbersOutsideTheWindowsRangeLoadAsAbsent) {
     }
 }
 
+// Bytes this process has read so far, from the kernel's count.
+std::int64_t bytesRead() {
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        std::int64_t value = 0;
+        io >> value;
+        if (name == "rchar:") return value;
+    }
+    return -1;
+}
+
+// A start-up with every setting missing from the store falls back on the INI files, and reads
+// each of them once, not once per setting.
+TEST_F(SettingsTest, EachIniFileIsReadOncePerLoad) {
+    const std::string padding(300 * 1024, ';');
+    programIni(padding + "\n[Settings]\nHistoryExpires=12\nDebug=1\n");
+    systemIni(padding + "\n[Chronomate]\nMaxWindows=3\n[Settings]\nDateFormat=d6\n");
+    const std::int64_t before = bytesRead();
+    ASSERT_GE(before, 0);
+    const Settings s = load();
+    const std::int64_t read = bytesRead() - before;
+    EXPECT_EQ(s.historyExpires, 12);
+    EXPECT_EQ(s.debug, 1);
+    EXPECT_EQ(s.maxWindows, 3);
+    EXPECT_EQ(s.dateFormat, "d6");
+    EXPECT_LT(read, 3 * static_cast<std::int64_t>(padding.size())) << "bytes read in one load";
+}
+
+// An INI file over the size limit is named in a message and its settings take their defaults.
+TEST_F(SettingsTest, AnOversizedIniFileIsNamedAndItsSettingsDefault) {
+    programIni(std::string(IniFile::kMaxSize, '\n') + "[Settings]\nHistoryExpires=12\nDebug=1\n");
+    const Settings s = load();
+    EXPECT_EQ(s.historyExpires, 0);
+    EXPECT_EQ(s.debug, 0);
+    ASSERT_EQ(runtime.boxes().size(), 1u);
+    EXPECT_EQ(runtime.lastBox().request.title, "Error!");
+    EXPECT_EQ(runtime.lastBox().request.text,
+              (dir / "cm98.INI").string() +
+                  " is larger than 1 MB and was not read: the settings it holds take their default values.");
+}
+
 TEST_F(SettingsTest, DateFormatFallsBackOnTheSystemIniFile) {
     programIni("[Settings]\nDateFormat=d1\n");
     EXPECT_EQ(load().dateFormat, "d3") << "absent everywhere but in the program INI file";
