@@ -287,7 +287,14 @@ void Recurrence::nextCustom(ScheduleRecord& task, Moment reference, bool& warned
                 // The last steps are taken one by one, so the comparison decides as stepping does.
                 m = m.normalized();
                 const std::int64_t gap = absoluteHundredths(jumpLimit) - absoluteHundredths(m);
-                if (m.time >= Time::kMidnight && gap / step > 2) m = m.plusHundredths((gap / step - 1) * step);
+                if (m.time >= Time::kMidnight && gap / step > 2) {
+                    m = m.plusHundredths((gap / step - 1) * step);
+                } else if (m.time == Time::kNone && n > perDay && n % perDay == 0) {
+                    // Without a time, steps of whole days keep it at none and add days only.
+                    const std::int64_t days = n / perDay;
+                    const std::int64_t behind = static_cast<std::int64_t>(jumpLimit.date) - m.date;
+                    if (behind / days > 2) m.date = static_cast<std::int32_t>(m.date + (behind / days - 1) * days);
+                }
                 const Moment next = stepMoment(m, n, perDay, unit);
                 // Only the calendar's last moment stops the steps: nothing comes after it.
                 if (compareMoments(next, m) <= 0) break;

@@ -121,6 +121,8 @@ TEST(RecurrenceSteps, JumpsLandWhereSteppingDoes) {
         t.everyType = kind.unit;
         const bool months = t.everyType == "month(s)" || t.everyType == "year(s)";
         t.every = static_cast<std::int32_t>(random() % 3 == 0 ? random() % (months ? 60 : 5000) : random() % 100);
+        // Whole days of minutes or hours: without a time, such steps never get one.
+        if (random() % 10 == 0) t.every = (t.everyType == "hour(s)" ? 24 : 1440) * static_cast<std::int32_t>(1 + random() % 5);
         const int span = std::array{400, 4000, 40000}[random() % 3];
         t.date = random() % 50 == 0 ? Date::kNone : base - static_cast<std::int32_t>(random() % span);
         if (random() % 2 == 0) t.date = Date::build(static_cast<int>(1 + random() % 12), static_cast<int>(28 + random() % 4),
