@@ -45,7 +45,8 @@ bool HistoryExpiry::run() {
     // The deleter uses this handle's buffer, so the walk collects first and deletes after.
     std::vector<ScheduleRecord> expired;
     bool finished = false;
-    while (code == StoreCode::kOk && expired.size() < kRowsPerCall) {
+    std::size_t read = 0;
+    while (code == StoreCode::kOk && expired.size() < kRowsPerCall && read++ < kRowsReadPerCall) {
         code = m_schedule.next();
         if (code != StoreCode::kOk) break;
         const ScheduleRecord& task = m_schedule.record();

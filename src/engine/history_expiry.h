@@ -32,6 +32,8 @@ public:
     // The most rows one call removes: a day's check with more to remove goes on at the next
     // calls, so no tick holds the frame's thread for long.
     static constexpr std::size_t kRowsPerCall = 50;
+    // ... and the most expired rows it reads, which kept uncompleted ones may make many more.
+    static constexpr std::size_t kRowsReadPerCall = 1000;
 
     // Runs at most once per day; the first call after start-up always looks. True when the
     // run finished or deleted something, so the schedule lists have something to refresh.
