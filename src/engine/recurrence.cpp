@@ -174,6 +174,7 @@ void monthSteps(std::int32_t& d, std::int32_t refDate, std::int64_t months) {
         d = next;
     }
 }
+
 }  // namespace
 
 Recurrence::Kind Recurrence::kindOf(const ScheduleRecord& task) {
