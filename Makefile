@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run test bench asan clean
+.PHONY: all deps configure build programs run test bench asan fuzz clean
 
 all: build
 
@@ -39,5 +39,15 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j2
 
+# libFuzzer targets for every reader of outside data, built with clang under ASan and UBSan,
+# each run for FUZZ_SECONDS from its seed corpus (tests/fuzz/corpus/NAME). New inputs collect in
+# build-fuzz/corpus/NAME, findings in build-fuzz/findings. `make test` replays the seeds only.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps --fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCHRONOMATE_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

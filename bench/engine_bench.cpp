@@ -63,6 +63,42 @@ void BM_StepByStepBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_StepByStepBaseline)->Args({1, 1})->Args({5, 10})->Unit(benchmark::kMillisecond);
 
+// Every schedule type and unit (range 0) moved past now from Y years behind (range 1), on the
+// 31st so that the month steps meet short months on their way. Goal: each at most 1 µs.
+struct BehindCase {
+    const char* type;
+    const char* unit;
+    int every;
+};
+constexpr BehindCase kBehind[] = {
+    {"Monthly", "", 0},        {"Yearly", "", 0},           {"Custom", "month(s)", 5}, {"Custom", "year(s)", 2},
+    {"Custom", "minute(s)", 7}, {"Custom", "hour(s)", 5},    {"Custom", "day(s)", 3},   {"Custom", "week(s)", 2},
+    {"Day of Week", "", 0},    {"Day of Month", "", 0},
+};
+
+void BM_NextOccurrenceEveryType(benchmark::State& state) {
+    QuietRuntime runtime;
+    const cm::Recurrence recurrence(runtime);
+    const BehindCase& c = kBehind[state.range(0)];
+    cm::ScheduleRecord task;
+    task.scheduleType = c.type;
+    task.everyType = c.unit;
+    task.every = c.every;
+    task.date = cm::Date::fromYmd(2026 - static_cast<int>(state.range(1)), 1, 31);
+    task.time = cm::Time::fromHms(9, 0);
+    task.monday = task.thursday = 1;
+    task.every2nd = 1;
+    const cm::Moment now{kToday, cm::Time::fromHms(12, 34, 56)};
+    for (auto _ : state) {
+        cm::ScheduleRecord t = task;
+        recurrence.nextOccurrence(t, now);
+        benchmark::DoNotOptimize(t.date);
+    }
+    state.SetLabel(std::string(c.type) + " " + c.unit);
+}
+BENCHMARK(BM_NextOccurrenceEveryType)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kBehind) - 1, 1), {1, 10, 100}});
+
 // 1,000 holidays: one every third day (range 0 = 0), or 1,000 days in a row that the shift
 // has to walk across (range 0 = 1). The task falls on the first of them.
 cm::ScheduleRecord taskOnHoliday() {

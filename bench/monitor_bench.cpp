@@ -9,6 +9,7 @@
 
 #include "bench_folders.h"
 #include "engine/event_log.h"
+#include "engine/history_expiry.h"
 #include "engine/holiday_calendar.h"
 #include "engine/message_router.h"
 #include "engine/monitor.h"
@@ -128,5 +129,79 @@ void BM_MonitorTickNothingDue(benchmark::State& state) {
     if (perTick().count(1000) && rows != 1000) state.counters["ratio_to_1000"] = perTick()[rows] / perTick()[1000];
 }
 BENCHMARK(BM_MonitorTickNothingDue)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A Schedule of N history rows (disabled, completed, dated within the last 300 days) beside
+// 100 active tasks, with "HistoryExpires" at a year: the daily removal finds nothing to remove.
+class HistoryWorld {
+public:
+    explicit HistoryWorld(int rows) {
+        StoreFiles::setDataFolder(m_dir.path());
+        for (TableHandle* t : {static_cast<TableHandle*>(&schedule), static_cast<TableHandle*>(&scripting),
+                               static_cast<TableHandle*>(&links)}) {
+            cm::bench::must(t->create(), "t->create()");
+            cm::bench::must(t->open(), "t->open()");
+        }
+        std::mt19937 random(11);
+        const std::int32_t today = clock.today();
+        Transaction tx({&schedule});
+        cm::bench::must(tx.begin(), "tx.begin()");
+        for (int i = 1; i <= rows + 100; ++i) {
+            ScheduleRecord& r = schedule.record();
+            r = {};
+            r.id = i;
+            r.taskType = "Display Message";
+            r.description = "Reminder " + std::to_string(i);
+            r.scheduleType = "Custom";
+            r.every = 1;
+            r.everyType = "day(s)";
+            r.disabled = r.completed = i <= rows;
+            r.date = today - 300 + static_cast<std::int32_t>(random() % 300);
+            r.time = static_cast<std::int32_t>(random() % Time::kOneDay) + 1;
+            cm::bench::must(schedule.add(), "schedule.add()");
+        }
+        cm::bench::must(tx.commit(), "tx.commit()");
+        settings.historyExpires = 365;
+    }
+
+    test::TempDir m_dir;
+    Table<ScheduleRecord> schedule{scheduleLayout(), "cm97\\!s"};
+    Table<ScriptingRecord> scripting{scriptingLayout(), "CM97\\!Script"};
+    Table<LinkRecord> links{linkLayout(), "CM97\\!Link"};
+    test::FakeClock clock{2026, 12, 11, 9, 0, 0};
+    test::FakeRuntime runtime;
+    Settings settings;
+    EventLog log{m_dir.path(), clock, settings};
+    StoreTaskDeleter deleter{schedule, scripting, links};
+    HistoryExpiry expiry{schedule, deleter, runtime, clock, settings, log};
+};
+
+std::map<int, double>& perDailyCheck() {
+    static std::map<int, double> m;
+    return m;
+}
+
+// The first tick of a new day with N history rows: the counter "ratio_to_1000" compares it
+// with 1,000 rows in the same run. Goal: at most 3 at 100,000 rows.
+void BM_HistoryDailyCheck(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    static std::map<int, std::unique_ptr<HistoryWorld>> worlds;
+    auto& w = worlds[rows];
+    if (!w) w = std::make_unique<HistoryWorld>(rows);
+    StoreFiles::setDataFolder(w->m_dir.path());
+    const Moment day1 = w->clock.current();
+    const Moment day2 = day1.plusDays(1);
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t checks = 0;
+    for (auto _ : state) {
+        w->clock.set(checks % 2 == 0 ? day2 : day1);  // each check is a new day's
+        if (!w->expiry.run()) state.SkipWithError("the check did not run");
+        ++checks;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    perDailyCheck()[rows] = seconds / static_cast<double>(checks);
+    if (perDailyCheck().count(1000) && rows != 1000)
+        state.counters["ratio_to_1000"] = perDailyCheck()[rows] / perDailyCheck()[1000];
+}
+BENCHMARK(BM_HistoryDailyCheck)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

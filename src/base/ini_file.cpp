@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -26,117 +27,35 @@ bool hasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-struct Line {
-    enum class Kind { Other, Section, Key };
-    size_t offset = 0;        // of the line in the file
-    std::string_view text;    // without its line ending
-    std::string_view ending;  // "\n", "\r\n" or "" for a last line without one
-    Kind kind = Kind::Other;
-    std::string_view name;  // section name or key
-    std::string_view value;
-    size_t valueOffset = 0;  // where a replacement value starts within text
-};
-
-Line parseLine(std::string_view content, size_t offset, size_t length, size_t endingLength) {
-    Line line;
-    line.offset = offset;
-    line.text = content.substr(offset, length);
-    line.ending = content.substr(offset + length, endingLength);
-    if (offset == 0 && line.text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-        // Parse past a byte-order mark; it stays in the file as it is.
-        Line rest = parseLine(content.substr(kUtf8Bom.size()), 0, length - kUtf8Bom.size(), 0);
-        line.kind = rest.kind;
-        line.name = rest.name;
-        line.value = rest.value;
-        line.valueOffset = rest.valueOffset + kUtf8Bom.size();
-        return line;
-    }
-
-    const std::string_view body = ascii::trim(line.text);
-    if (body.empty() || body.front() == ';' || body.front() == '#') return line;
-    if (body.front() == '[') {
-        line.kind = Line::Kind::Section;
-        const size_t closing = body.find(']');
-        line.name = ascii::trim(closing == std::string_view::npos ? body.substr(1) : body.substr(1, closing - 1));
-        return line;
-    }
-    const size_t equals = line.text.find('=');
-    if (equals == std::string_view::npos) return line;
-    line.name = ascii::trim(line.text.substr(0, equals));
-    if (line.name.empty()) return line;
-    line.kind = Line::Kind::Key;
-    const std::string_view afterEquals = line.text.substr(equals + 1);
-    line.value = ascii::trim(afterEquals);
-    line.valueOffset = equals + 1;
-    if (!line.value.empty()) line.valueOffset = static_cast<size_t>(line.value.data() - line.text.data());
-    return line;
-}
-
-std::vector<Line> splitLines(std::string_view content) {
-    std::vector<Line> lines;
-    size_t offset = 0;
-    while (offset < content.size()) {
-        const size_t newline = content.find('\n', offset);
-        if (newline == std::string_view::npos) {
-            lines.push_back(parseLine(content, offset, content.size() - offset, 0));
-            break;
-        }
-        const bool crlf = newline > offset && content[newline - 1] == '\r';
-        const size_t length = newline - offset - (crlf ? 1 : 0);
-        lines.push_back(parseLine(content, offset, length, crlf ? 2 : 1));
-        offset = newline + 1;
-    }
-    return lines;
-}
-
-// Where a key lives: its line, and where a new key of that section would go.
-struct Location {
-    std::optional<size_t> keyLine;
-    std::optional<size_t> insertAfter;  // set when the section exists
-};
-
-Location locate(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
-    Location where;
-    bool inSection = false;
-    bool inFirstSection = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        if (line.kind == Line::Kind::Section) {
-            inSection = ascii::equalNoCase(line.name, section);
-            inFirstSection = inSection && !where.insertAfter;
-            if (inFirstSection) where.insertAfter = i;
-        } else if (line.kind == Line::Kind::Key && inSection) {
-            if (inFirstSection) where.insertAfter = i;
-            if (ascii::equalNoCase(line.name, key)) {
-                where.keyLine = i;
-                return where;
-            }
-        }
-    }
-    return where;
-}
-
-// The file's text; "" when it does not exist, nullopt when it cannot be read.
-std::optional<std::string> load(const fs::path& path) {
+// The file's text; Missing gives "", and a file above the size limit is not read at all.
+IniRead load(const fs::path& path, std::string& content) {
+    content.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::string();
-        return std::nullopt;
+    if (fd < 0) return errno == ENOENT ? IniRead::Missing : IniRead::Unreadable;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > IniFile::kMaxSize) {
+        close(fd);
+        return IniRead::TooLarge;
     }
-    std::string content;
     char buffer[8192];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             close(fd);
-            return std::nullopt;
+            return IniRead::Unreadable;
         }
         if (got == 0) break;
+        // A file that grows while it is read (or a device) is held to the same limit.
+        if (content.size() + static_cast<size_t>(got) > IniFile::kMaxSize) {
+            close(fd);
+            content.clear();
+            return IniRead::TooLarge;
+        }
         content.append(buffer, static_cast<size_t>(got));
     }
     close(fd);
-    return content;
+    return IniRead::Ok;
 }
 
 // Renaming over a symbolic link would replace the link, so write to the file it names.
@@ -204,42 +123,137 @@ std::string_view newlineOf(std::string_view content) {
     return newline != std::string_view::npos && newline > 0 && content[newline - 1] == '\r' ? "\r\n" : "\n";
 }
 
-bool validSection(std::string_view section) {
+}  // namespace
+
+IniText::IniText(std::string content) : m_content(std::move(content)) { parse(); }
+
+bool IniText::validSection(std::string_view section) {
     return !section.empty() && section.find(']') == std::string_view::npos && !hasLineBreak(section);
 }
 
-bool validKey(std::string_view key) {
+bool IniText::validKey(std::string_view key) {
     return !key.empty() && key.find('=') == std::string_view::npos && !hasLineBreak(key) && key.front() != '[' &&
            key.front() != ';' && key.front() != '#';
 }
 
-// Sets one key in content, unless it already holds that value. The text is parsed
-// afresh for each key so that a batch places every line exactly where the same writes,
-// made one call at a time, would.
-void applyWrite(std::string& content, std::string_view section, std::string_view key, std::string_view value) {
-    const std::vector<Line> lines = splitLines(content);
-    const Location where = locate(lines, section, key);
-    const std::string newline(newlineOf(content));
+bool IniText::validValue(std::string_view value) { return !hasLineBreak(value); }
 
-    if (where.keyLine) {
-        const Line& line = lines[*where.keyLine];
-        if (line.value == value) return;
-        content.replace(line.offset + line.valueOffset, line.text.size() - line.valueOffset, value);
-    } else if (where.insertAfter) {
-        const Line& line = lines[*where.insertAfter];
-        std::string added = line.ending.empty() ? newline : std::string();
-        added.append(key).append("=").append(value).append(newline);
-        content.insert(line.offset + line.text.size() + line.ending.size(), added);
-    } else {
-        const bool blankBefore = !lines.empty() && !ascii::trim(lines.back().text).empty();
-        if (!content.empty() && content.back() != '\n') content += newline;
-        if (blankBefore) content += newline;
-        content.append("[").append(section).append("]").append(newline);
-        content.append(key).append("=").append(value).append(newline);
+// One pass over the lines, without recursion or a record per line: only section and key lines
+// become entries. Byte-order marks at the start of the file are passed over (however many) and
+// stay in the text.
+void IniText::parse() {
+    m_entries.clear();
+    const std::string_view all(m_content);
+    size_t offset = 0;
+    while (offset < all.size()) {
+        const size_t newline = all.find('\n', offset);
+        const size_t end = newline == std::string_view::npos ? all.size() : newline;
+        const bool crlf = newline != std::string_view::npos && end > offset && all[end - 1] == '\r';
+        Entry e;
+        e.offset = offset;
+        e.length = end - offset - (crlf ? 1 : 0);
+        e.endingLength = newline == std::string_view::npos ? 0 : (crlf ? 2 : 1);
+        offset = newline == std::string_view::npos ? all.size() : newline + 1;
+
+        size_t skip = 0;
+        if (e.offset == 0)
+            while (all.substr(skip, kUtf8Bom.size()) == kUtf8Bom && skip + kUtf8Bom.size() <= e.length)
+                skip += kUtf8Bom.size();
+        const size_t start = e.offset + skip;
+        const std::string_view text = all.substr(start, e.length - skip);
+        const std::string_view body = ascii::trim(text);
+        if (body.empty() || body.front() == ';' || body.front() == '#') continue;
+        if (body.front() == '[') {
+            const size_t closing = body.find(']');
+            const std::string_view name =
+                ascii::trim(closing == std::string_view::npos ? body.substr(1) : body.substr(1, closing - 1));
+            e.section = true;
+            e.nameOffset = static_cast<size_t>(name.data() - all.data());
+            e.nameLength = name.size();
+            m_entries.push_back(e);
+            continue;
+        }
+        const size_t equals = text.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view name = ascii::trim(text.substr(0, equals));
+        if (name.empty()) continue;
+        const std::string_view value = ascii::trim(text.substr(equals + 1));
+        e.nameOffset = static_cast<size_t>(name.data() - all.data());
+        e.nameLength = name.size();
+        e.valueOffset = value.empty() ? start + equals + 1 : static_cast<size_t>(value.data() - all.data());
+        e.valueLength = value.size();
+        m_entries.push_back(e);
     }
 }
 
-}  // namespace
+IniText::Location IniText::locate(std::string_view section, std::string_view key) const {
+    Location where;
+    bool inSection = false;
+    bool inFirstSection = false;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        if (e.section) {
+            inSection = ascii::equalNoCase(name(e), section);
+            inFirstSection = inSection && !where.insertAfter;
+            if (inFirstSection) where.insertAfter = i;
+        } else if (inSection) {
+            if (inFirstSection) where.insertAfter = i;
+            if (ascii::equalNoCase(name(e), key)) {
+                where.key = i;
+                return where;
+            }
+        }
+    }
+    return where;
+}
+
+std::optional<std::string_view> IniText::find(std::string_view section, std::string_view key) const {
+    const Location where = locate(ascii::trim(section), ascii::trim(key));
+    if (!where.key) return std::nullopt;
+    return value(m_entries[*where.key]);
+}
+
+void IniText::set(std::string_view section, std::string_view key, std::string_view newValue) {
+    const Location where = locate(section, key);
+    const std::string newline(newlineOf(m_content));
+    if (where.key) {
+        const Entry& e = m_entries[*where.key];
+        if (value(e) == newValue) return;
+        m_content.replace(e.valueOffset, e.offset + e.length - e.valueOffset, newValue);
+    } else if (where.insertAfter) {
+        const Entry& e = m_entries[*where.insertAfter];
+        std::string added = e.endingLength == 0 ? newline : std::string();
+        added.append(key).append("=").append(newValue).append(newline);
+        m_content.insert(e.offset + e.length + e.endingLength, added);
+    } else {
+        // The last line of the file, without its ending: a new section is set off by a blank line.
+        std::string_view last(m_content);
+        if (!last.empty() && last.back() == '\n') last.remove_suffix(1);
+        if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+        const size_t lineStart = last.rfind('\n');
+        if (lineStart != std::string_view::npos) last.remove_prefix(lineStart + 1);
+        const bool blankBefore = !m_content.empty() && !ascii::trim(last).empty();
+        if (!m_content.empty() && m_content.back() != '\n') m_content += newline;
+        if (blankBefore) m_content += newline;
+        m_content.append("[").append(section).append("]").append(newline);
+        m_content.append(key).append("=").append(newValue).append(newline);
+    }
+    parse();
+}
+
+bool IniText::remove(std::string_view section, std::string_view key) {
+    const Location where = locate(ascii::trim(section), ascii::trim(key));
+    if (!where.key) return false;
+    const Entry& e = m_entries[*where.key];
+    m_content.erase(e.offset, e.length + e.endingLength);
+    parse();
+    return true;
+}
+
+std::string IniSnapshot::read(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+    const std::optional<std::string_view> value = m_text.find(section, key);
+    return std::string(value ? *value : defaultValue);
+}
 
 IniFile::IniFile(fs::path path) : m_path(std::move(path)) {}
 
@@ -247,13 +261,14 @@ const fs::path& IniFile::path() const {
     return m_path;
 }
 
+IniSnapshot IniFile::load() const {
+    std::string content;
+    const IniRead status = cm::load(m_path, content);
+    return IniSnapshot(status, IniText(std::move(content)));
+}
+
 std::string IniFile::read(std::string_view section, std::string_view key, std::string_view defaultValue) const {
-    const std::optional<std::string> content = load(m_path);
-    if (!content) return std::string(defaultValue);
-    const std::vector<Line> lines = splitLines(*content);
-    const Location where = locate(lines, ascii::trim(section), ascii::trim(key));
-    if (!where.keyLine) return std::string(defaultValue);
-    return std::string(lines[*where.keyLine].value);
+    return load().read(section, key, defaultValue);
 }
 
 bool IniFile::write(std::string_view section, std::string_view key, std::string_view value) {
@@ -268,30 +283,33 @@ bool IniFile::write(const std::vector<IniEntry>& entries) {
     changes.reserve(entries.size());
     for (const IniEntry& entry : entries) {
         const Change change{ascii::trim(entry.section), ascii::trim(entry.key), ascii::trim(entry.value)};
-        if (!validSection(change.section) || !validKey(change.key) || hasLineBreak(change.value)) return false;
+        if (!IniText::validSection(change.section) || !IniText::validKey(change.key) ||
+            !IniText::validValue(change.value))
+            return false;
         changes.push_back(change);
     }
     if (changes.empty()) return true;
 
-    // An unreadable file is left alone rather than replaced by one holding only these keys.
-    const std::optional<std::string> content = load(m_path);
-    if (!content) return false;
-    std::string updated = *content;
-    for (const Change& change : changes) applyWrite(updated, change.section, change.key, change.value);
+    // An unreadable or oversized file is left alone rather than replaced by one holding only
+    // these keys.
+    std::string content;
+    const IniRead status = cm::load(m_path, content);
+    if (status != IniRead::Ok && status != IniRead::Missing) return false;
+    // Each key is set on the text as the one before left it, so a batch places every line
+    // exactly where the same writes, made one call at a time, would.
+    IniText text(content);
+    for (const Change& change : changes) text.set(change.section, change.key, change.value);
     // Judged on the outcome, so a key set and set back does not rewrite the file either.
-    return updated == *content || replaceAtomically(m_path, updated);
+    return text.content() == content || replaceAtomically(m_path, text.content());
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key) {
-    const std::optional<std::string> content = load(m_path);
-    if (!content) return false;
-    const std::vector<Line> lines = splitLines(*content);
-    const Location where = locate(lines, ascii::trim(section), ascii::trim(key));
-    if (!where.keyLine) return true;
-    const Line& line = lines[*where.keyLine];
-    std::string updated = *content;
-    updated.erase(line.offset, line.text.size() + line.ending.size());
-    return replaceAtomically(m_path, updated);
+    std::string content;
+    const IniRead status = cm::load(m_path, content);
+    if (status == IniRead::Missing) return true;
+    if (status != IniRead::Ok) return false;
+    IniText text(std::move(content));
+    return !text.remove(section, key) || replaceAtomically(m_path, text.content());
 }
 
 fs::path IniFile::systemIniPath(const EnvLookup& env) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,67 @@ struct IniEntry {
     std::string value;
 };
 
+// The text of an INI file with the places of its sections and keys, found in one pass.
+// Only section and key lines are kept (not every line), so a file of blank lines costs its
+// bytes and nothing more; the rest of the text is carried along untouched for write-back.
+class IniText {
+public:
+    explicit IniText(std::string content = {});
+
+    const std::string& content() const { return m_content; }
+    // The value of the key, or nothing when the section or key is missing.
+    std::optional<std::string_view> find(std::string_view section, std::string_view key) const;
+    // Sets one key in place, or adds it (and its section); the names must be valid.
+    void set(std::string_view section, std::string_view key, std::string_view value);
+    // Removes the key's line; false when there was none.
+    bool remove(std::string_view section, std::string_view key);
+
+    static bool validSection(std::string_view section);
+    static bool validKey(std::string_view key);
+    static bool validValue(std::string_view value);
+
+private:
+    struct Entry {
+        bool section = false;
+        std::size_t offset = 0;        // of the line in the text
+        std::size_t length = 0;        // without its line ending
+        std::size_t endingLength = 0;  // 0, 1 or 2
+        std::size_t nameOffset = 0, nameLength = 0;
+        std::size_t valueOffset = 0, valueLength = 0;  // where a replacement value goes
+    };
+    struct Location {
+        std::optional<std::size_t> key;
+        std::optional<std::size_t> insertAfter;  // set when the section exists
+    };
+
+    void parse();
+    Location locate(std::string_view section, std::string_view key) const;
+    std::string_view name(const Entry& e) const { return std::string_view(m_content).substr(e.nameOffset, e.nameLength); }
+    std::string_view value(const Entry& e) const {
+        return std::string_view(m_content).substr(e.valueOffset, e.valueLength);
+    }
+
+    std::string m_content;
+    std::vector<Entry> m_entries;
+};
+
+// How a reading of an INI file went.
+enum class IniRead { Ok, Missing, Unreadable, TooLarge };
+
+// One reading of an INI file, for several look-ups without going back to the disk.
+class IniSnapshot {
+public:
+    IniSnapshot() = default;
+    IniSnapshot(IniRead status, IniText text) : m_status(status), m_text(std::move(text)) {}
+    IniRead status() const { return m_status; }
+    const IniText& text() const { return m_text; }
+    std::string read(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
+
+private:
+    IniRead m_status = IniRead::Missing;
+    IniText m_text;
+};
+
 // An INI file read and written with the classic private-profile rules:
 // - sections and keys match without regard to ASCII case (other bytes, UTF-8 included,
 //   must match exactly); blanks around names and values are trimmed;
@@ -28,11 +91,16 @@ struct IniEntry {
 // Writing changes the one line concerned (or adds one) and keeps every other byte,
 // comments and blank lines included. Every call reads the file afresh, since other
 // windows and processes edit it too. Writes replace the file atomically and keep its mode.
+// A file larger than kMaxSize is neither read nor written: it reads as empty (the defaults),
+// and load() tells so, for the caller to name the file to the user.
 class IniFile {
 public:
+    static constexpr std::size_t kMaxSize = 1024 * 1024;
+
     explicit IniFile(std::filesystem::path path);
 
     std::string read(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
+    IniSnapshot load() const;
 
     // False when the file could not be read or written, or the names or value cannot be
     // stored on one line. A new key goes after the last key of the section's first

@@ -1,8 +1,21 @@
 #include "base/moment.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "base/time_of_day.h"
 
 namespace cm {
+namespace {
+
+// Dates far outside the calendar come only from damaged or hostile records; they stay at the
+// ends of the number range instead of wrapping round to the other end.
+std::int32_t saturated(std::int64_t date) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(date, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 Moment Moment::normalized() const {
     if (time == Time::kNone) return *this;
@@ -17,7 +30,7 @@ Moment Moment::normalized() const {
         d -= days;
         t += days * Time::kOneDay;
     }
-    return {static_cast<std::int32_t>(d), static_cast<std::int32_t>(t)};
+    return {saturated(d), static_cast<std::int32_t>(t)};
 }
 
 Moment Moment::plusHundredths(std::int64_t hundredths) const {
@@ -26,7 +39,7 @@ Moment Moment::plusHundredths(std::int64_t hundredths) const {
     std::int64_t total = base + hundredths;
     std::int64_t d = total >= 0 ? total / Time::kOneDay : (total - Time::kOneDay + 1) / Time::kOneDay;
     std::int64_t t = total - d * Time::kOneDay + 1;
-    return {static_cast<std::int32_t>(d), static_cast<std::int32_t>(t)};
+    return {saturated(d), static_cast<std::int32_t>(t)};
 }
 
 int compareMoments(const Moment& a, const Moment& b) {

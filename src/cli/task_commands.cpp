@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -628,10 +629,15 @@ int listOccurrences(TaskTables& tables, std::int32_t id, int count, Runtime& run
     ScheduleWriter writer(scratch.schedule, scratch.scripting, deleter, holidays, clock, runtime);
     const int dueKey = keyPlace(ScheduleKey::DateEnabled);
     std::string out;
+    std::map<std::int32_t, Moment> handledAt;
     for (int handled = 0; handled < count; ++handled) {
         if (scratch.schedule.set(dueKey) != StoreCode::kOk || scratch.schedule.next() != StoreCode::kOk) break;
         const ScheduleRecord due = scratch.schedule.record();
         if (due.disabled) break;
+        // A task held on the calendar's last moment comes back there: it has no later occurrence.
+        const auto before = handledAt.find(due.id);
+        if (before != handledAt.end() && compareMoments(Moment{due.date, due.time}, before->second) <= 0) break;
+        handledAt[due.id] = Moment{due.date, due.time};
         out += cli::isoDate(due.date) + ' ' + listTime(due.time);
         if (due.skipNextTime) out += " skipped";
         if (due.id != id) out += " copy";

@@ -1,5 +1,7 @@
 #include "engine/history_expiry.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,27 +34,45 @@ bool HistoryExpiry::run() {
     if (m_settings.historyExpires <= 0) return false;
     const std::int32_t today = m_clock.today();
     if (today == m_lastCheckDay) return false;
-    // The removal is one write transaction that never waits on a store another process holds:
-    // it is then tried again on a later tick. Failures are shown once it has ended, never
-    // while the store is held.
+    // Rows dated on or before this day have expired; in 64 bits, so no number of days wraps.
+    const std::int64_t lastExpired = std::int64_t{today} - m_settings.historyExpires;
+    // Each call's removal is one write transaction that never waits on a store another process
+    // holds: it is then tried again on a later tick. Failures are shown once it has ended,
+    // never while the store is held.
     Transaction transaction({&m_schedule}, Transaction::kTickWaitMs);
     if (!transaction.begin()) return false;
-    m_lastCheckDay = today;
 
+    // SCH:KeyDateEnabled orders history (disabled rows) by date: the walk ends at the first row
+    // past the expiry date. A flag damaged to another non-zero value gets its own walk.
+    const int key = keyPlace(ScheduleKey::DateEnabled);
+    m_schedule.clear();
+    int code = m_resume ? m_schedule.setAfter(key, m_resume->key, m_resume->recordNumber)
+                        : m_schedule.setFrom(key, {FieldValue{std::int64_t{1}}});
     // The deleter uses this handle's buffer, so the walk collects first and deletes after.
     std::vector<ScheduleRecord> expired;
-    m_schedule.clear();
-    m_schedule.record().disabled = 1;
-    bool readFailed = m_schedule.setFrom(keyPlace(ScheduleKey::DateEnabled)) != StoreCode::kOk;
-    while (!readFailed && m_schedule.next() == StoreCode::kOk) {
+    bool finished = false;
+    std::size_t read = 0;
+    while (code == StoreCode::kOk && expired.size() < kRowsPerCall && read++ < kRowsReadPerCall) {
+        code = m_schedule.next();
+        if (code != StoreCode::kOk) break;
         const ScheduleRecord& task = m_schedule.record();
-        if (today >= task.date + m_settings.historyExpires && (task.completed || m_settings.removeUncompleted)) {
-            ScheduleRecord key;
-            key.id = task.id;
-            expired.push_back(key);
+        if (task.date > lastExpired) {
+            if (task.disabled == std::numeric_limits<std::uint8_t>::max()) {
+                finished = true;
+                break;
+            }
+            code = m_schedule.setFrom(key, {FieldValue{std::int64_t{task.disabled} + 1}});
+            continue;
         }
+        if (task.completed || m_settings.removeUncompleted) {
+            ScheduleRecord id;
+            id.id = task.id;
+            expired.push_back(id);
+        }
+        m_resume = Place{m_schedule.keyValues(key), m_schedule.recordNumber()};
     }
-    readFailed = readFailed || m_schedule.lastError().code != StoreCode::kNoRecord;
+    const bool readFailed = code != StoreCode::kOk && m_schedule.lastError().code != StoreCode::kNoRecord;
+    finished = finished || code != StoreCode::kOk;
     const std::string readError = m_schedule.lastError().text;
     m_schedule.clearError();
 
@@ -61,6 +81,9 @@ bool HistoryExpiry::run() {
         if (!m_deleter.deleteTask(task)) failures.push_back(m_deleter.lastError().text);
     if (!transaction.commit()) failures.assign(1, transaction.lastError().text);
     for (const std::string& failure : failures) report(failure);
+    if (!finished) return true;
+    m_lastCheckDay = today;
+    m_resume.reset();
     if (readFailed) {
         report(readError);
         return !expired.empty();

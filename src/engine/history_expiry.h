@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "store/table_handle.h"
 #include "store/tables/schedule_record.h"
@@ -26,13 +29,25 @@ public:
     HistoryExpiry(Table<ScheduleRecord>& schedule, TaskDeleter& deleter, Runtime& runtime, const Clock& clock,
                   const Settings& settings, EventLog& log);
 
+    // The most rows one call removes: a day's check with more to remove goes on at the next
+    // calls, so no tick holds the frame's thread for long.
+    static constexpr std::size_t kRowsPerCall = 50;
+    // ... and the most expired rows it reads, which kept uncompleted ones may make many more.
+    static constexpr std::size_t kRowsReadPerCall = 1000;
+
     // Runs at most once per day; the first call after start-up always looks. True when the
     // run finished or deleted something, so the schedule lists have something to refresh.
+    // Only the expired rows are read: the walk along the date stops at the expiry date.
     bool run();
 
     std::int32_t lastCheckDay() const { return m_lastCheckDay; }
 
 private:
+    struct Place {
+        std::vector<FieldValue> key;
+        std::int64_t recordNumber = 0;
+    };
+
     void report(std::string_view errorText);
 
     Table<ScheduleRecord>& m_schedule;
@@ -42,6 +57,8 @@ private:
     const Settings& m_settings;
     EventLog& m_log;
     std::int32_t m_lastCheckDay = 0;
+    // Where a day's check that removed its most rows goes on.
+    std::optional<Place> m_resume;
 };
 
 }  // namespace cm

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "base/fixed_text.h"
@@ -84,7 +85,8 @@ std::int64_t absoluteHundredths(const Moment& m) {
 }
 
 // A minute or hour step: N above the units of a day adds whole days and the rest to the time;
-// up to a day's worth it all goes to the time. The time is then carried into the date.
+// up to a day's worth it all goes to the time. The time is then carried into the date. A step
+// past the calendar ends on its last moment, where the task never falls due again.
 Moment stepMoment(Moment m, std::int64_t n, std::int64_t perDay, std::int64_t unit) {
     std::int64_t date = m.date;
     std::int64_t time = m.time;
@@ -94,7 +96,83 @@ Moment stepMoment(Moment m, std::int64_t n, std::int64_t perDay, std::int64_t un
     } else {
         time += n * unit;
     }
-    return Moment{static_cast<std::int32_t>(date), static_cast<std::int32_t>(time)}.normalized();
+    if (time > Time::kOneDay) {
+        date += (time - 1) / Time::kOneDay;
+        time = (time - 1) % Time::kOneDay + 1;
+    } else if (time < 0) {
+        const std::int64_t days = -time / Time::kOneDay + 1;
+        date -= days;
+        time += days * Time::kOneDay;
+    }
+    if (date > Date::lastSupported()) return Moment{Date::lastSupported(), Time::kLast};
+    date = std::max<std::int64_t>(date, std::numeric_limits<std::int32_t>::min());
+    return Moment{static_cast<std::int32_t>(date), static_cast<std::int32_t>(time)};
+}
+
+// The days of a month of the proleptic calendar; years outside the supported range included.
+int monthLength(std::int64_t year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month != 2) return kDays[month - 1];
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return leap ? 29 : 28;
+}
+
+// Whether stepping by that many months from a month can pass one with fewer days than day:
+// the months visited repeat within twelve steps.
+bool mayRollOver(int month, int day, std::int64_t months) {
+    int m = month - 1;
+    for (int i = 0; i < 12; ++i) {
+        m = static_cast<int>((m + months) % 12);
+        if (m + 1 == 2 || (day == 31 && monthLength(2001, m + 1) == 30)) return true;
+    }
+    return false;
+}
+
+// Steps of a whole number of months (Monthly, Yearly, month(s) and year(s)), counted instead of
+// taken one by one. Step k from (year, month, day) lands on buildDate(month + k * months, day,
+// year) for as long as the day fits each month passed; the first month too short for it rolls
+// the date into the next month, and from there on the rolled day is the one carried.
+void monthSteps(std::int32_t& d, std::int32_t refDate, std::int64_t months) {
+    const auto step = [&](std::int32_t from) {
+        const YearMonthDay ymd = ymdOf(from);
+        return buildDate(ymd.month + months, ymd.day, ymd.year);
+    };
+    while (d <= refDate) {
+        // A date off the calendar takes its one step as it always did: it lands on the last day.
+        if (d != Date::kNone && (d < Date::firstSupported() || d > Date::lastSupported())) {
+            const std::int32_t next = step(d);
+            if (next <= d) return;
+            d = next;
+            continue;
+        }
+        const YearMonthDay start = ymdOf(d);
+        const std::int64_t first = static_cast<std::int64_t>(start.year) * 12 + (start.month - 1);
+        const auto at = [&](std::int64_t k) { return buildDate(start.month + k * months, start.day, start.year); };
+        // A step landing two months or more before the reference's month stays before it, so
+        // the count starts at the first step reaching the month before; from there at most
+        // three steps pass the reference (or reach the calendar's end, where stepping stops).
+        const YearMonthDay ref = ymdOf(std::min(refDate, Date::lastSupported()));
+        const std::int64_t target = static_cast<std::int64_t>(ref.year) * 12 + (ref.month - 1) - 1;
+        std::int64_t k = target > first ? (target - first + months - 1) / months : 1;
+        while (at(k) <= refDate && at(k) != Date::lastSupported()) ++k;
+        if (start.day > 28 && mayRollOver(start.month, start.day, months)) {
+            // The first step on the way whose month is too short for the day rolls the date over.
+            std::int64_t year = start.year;
+            int month = start.month;
+            for (std::int64_t i = 1; i < k; ++i) {
+                const std::int64_t m = (month - 1) + months;
+                year += m / 12;
+                month = static_cast<int>(m % 12) + 1;
+                if (monthLength(year, month) < start.day) {
+                    k = i;
+                    break;
+                }
+            }
+        }
+        const std::int32_t next = at(k);
+        if (next <= d) return;
+        d = next;
+    }
 }
 
 }  // namespace
@@ -127,6 +205,8 @@ bool Recurrence::dateFitsScheduleType(const ScheduleRecord& task, std::int32_t d
         case Kind::DayOfWeek:
             return weekdayFlag(task, date);
         case Kind::DayOfMonth:
+            // Off the calendar no day is a month's first, last or anything else.
+            if (date < Date::firstSupported() || date > Date::lastSupported()) return false;
             if (task.lastDayOfMonth) return Date::month(date + 1) != Date::month(date);
             return weekdayFlag(task, date) && ordinalFits(task, date);
         default:
@@ -147,27 +227,21 @@ void Recurrence::nextOccurrence(ScheduleRecord& task, Moment reference, bool& wa
             task.completed = 1;
             return;
         case Kind::Monthly:
-            while (d <= refDate) {
-                const YearMonthDay ymd = ymdOf(d);
-                const std::int32_t next = buildDate(ymd.month + 1, ymd.day, ymd.year);
-                if (next <= d) break;
-                d = next;
-            }
+            monthSteps(d, refDate, 1);
             return;
         case Kind::Yearly:
-            while (d <= refDate) {
-                const YearMonthDay ymd = ymdOf(d);
-                const std::int32_t next = buildDate(ymd.month, ymd.day, ymd.year + 1);
-                if (next <= d) break;
-                d = next;
-            }
+            monthSteps(d, refDate, 12);
             return;
         case Kind::DayOfWeek:
             // Stepping from one selected weekday to the next ends on the first one after the
             // reference.
-            if (d <= refDate) d = nextSelectedDay(task, refDate);
+            if (d > refDate) return;
+            // No day after the calendar's last one: the task stays there.
+            d = refDate < Date::lastSupported() ? nextSelectedDay(task, refDate) : std::max(d, Date::lastSupported());
             return;
         case Kind::DayOfMonth:
+            // From the calendar's last day there is no later one to move to.
+            if (std::max(d, refDate) >= Date::lastSupported()) return;
             if (task.lastDayOfMonth) {
                 // Month End: the last day of the month holding the later of the date and the
                 // reference, or when that is not after the reference, the last day of the month
@@ -203,15 +277,29 @@ void Recurrence::nextCustom(ScheduleRecord& task, Moment reference, bool& warned
             const std::int64_t unit = minutes ? Time::kOneMinute : Time::kOneHour;
             const std::int64_t step = n * unit;
             const Moment ref = reference.normalized();
+            // Jumps never go past the calendar's last moment, where the steps end anyway.
+            const Moment jumpLimit =
+                compareMoments(ref, Moment{Date::lastSupported(), Time::kLast}) < 0 ? ref
+                                                                                     : Moment{Date::lastSupported(), Time::kLast};
             Moment m{task.date, task.time};
             while (compareMoments(m, ref) < 0) {
                 // Jump to two steps short of the reference: every step in between would still be
                 // earlier, and from a time of at least midnight each step adds exactly n units.
                 // The last steps are taken one by one, so the comparison decides as stepping does.
                 m = m.normalized();
-                const std::int64_t gap = absoluteHundredths(ref) - absoluteHundredths(m);
-                if (m.time >= Time::kMidnight && gap / step > 2) m = m.plusHundredths((gap / step - 1) * step);
-                m = stepMoment(m, n, perDay, unit);
+                const std::int64_t gap = absoluteHundredths(jumpLimit) - absoluteHundredths(m);
+                if (m.time >= Time::kMidnight && gap / step > 2) {
+                    m = m.plusHundredths((gap / step - 1) * step);
+                } else if (m.time == Time::kNone && n > perDay && n % perDay == 0) {
+                    // Without a time, steps of whole days keep it at none and add days only.
+                    const std::int64_t days = n / perDay;
+                    const std::int64_t behind = static_cast<std::int64_t>(jumpLimit.date) - m.date;
+                    if (behind / days > 2) m.date = static_cast<std::int32_t>(m.date + (behind / days - 1) * days);
+                }
+                const Moment next = stepMoment(m, n, perDay, unit);
+                // Only the calendar's last moment stops the steps: nothing comes after it.
+                if (compareMoments(next, m) <= 0) break;
+                m = next;
             }
             task.date = m.date;
             task.time = m.time;
@@ -225,20 +313,10 @@ void Recurrence::nextCustom(ScheduleRecord& task, Moment reference, bool& warned
         }
         case Unit::Month:
             // The month number is not limited to a byte: any N lands on the right month and year.
-            while (d <= refDate) {
-                const YearMonthDay ymd = ymdOf(d);
-                const std::int32_t next = buildDate(ymd.month + n, ymd.day, ymd.year);
-                if (next <= d) break;
-                d = next;
-            }
+            monthSteps(d, refDate, n);
             return;
         case Unit::Year:
-            while (d <= refDate) {
-                const YearMonthDay ymd = ymdOf(d);
-                const std::int32_t next = buildDate(ymd.month, ymd.day, ymd.year + n);
-                if (next <= d) break;
-                d = next;
-            }
+            monthSteps(d, refDate, 12 * n);
             return;
         case Unit::Invalid:
             if (!warned) {
@@ -251,7 +329,7 @@ void Recurrence::nextCustom(ScheduleRecord& task, Moment reference, bool& warned
                 m_runtime.messageBox(box);
             }
             // So that the task cannot fall due again at once.
-            if (d <= refDate) d = refDate + 1;
+            if (d <= refDate) d = refDate < Date::lastSupported() ? refDate + 1 : std::max(d, Date::lastSupported());
             return;
     }
 }
@@ -328,7 +406,8 @@ void Recurrence::dayStep(ScheduleRecord& task, HolidayCalendar& holidays, std::i
         if (copy.exceptWeekends && isWeekend(copy.date)) move();
         if (copy.exceptWeekdays && !isWeekend(copy.date)) move();
         if (copy.exceptHolidays && holidays.isHoliday(copy.date)) move();
-        if (!moved || std::abs(copy.date - start) > kShiftLimitDays) break;
+        if (!moved || std::abs(static_cast<std::int64_t>(copy.date) - start) > kShiftLimitDays) break;
+        if (copy.date <= Date::firstSupported() || copy.date >= Date::lastSupported()) break;
     }
     out.previousCopy = task.exceptionLink;
     copy.exceptionLink = 0;

@@ -15,6 +15,11 @@
 namespace cm {
 namespace {
 
+std::int32_t saturatedInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 bool ok(const StoreError& error) {
     return error.ok() || error.code == StoreCode::kNoRecord;
 }
@@ -207,8 +212,11 @@ ScheduleRecord ScheduleWriter::moveFrom(const Plan& plan, ScheduleRecord task,
         task.lastRunTime = plan.fired.lastRunTime;
     }
     const bool warns = task.advanceWarnDate != 0 || task.advanceWarnTime != 0;
-    const std::int32_t warnDateOffset = task.advanceWarnDate != 0 ? task.advanceWarnDate - task.date : 0;
-    const std::int32_t warnTimeOffset = task.advanceWarnTime != 0 ? task.advanceWarnTime - task.time : 0;
+    // In 64 bits: damaged fields must not overflow; the sums are brought back into range below.
+    const std::int64_t warnDateOffset =
+        task.advanceWarnDate != 0 ? std::int64_t{task.advanceWarnDate} - task.date : 0;
+    const std::int64_t warnTimeOffset =
+        task.advanceWarnTime != 0 ? std::int64_t{task.advanceWarnTime} - task.time : 0;
 
     const Moment& now = plan.handled;
     const Moment reference = now.date > task.date && task.skipIfMissed ? Moment{now.date, 0} : now;
@@ -216,8 +224,8 @@ ScheduleRecord ScheduleWriter::moveFrom(const Plan& plan, ScheduleRecord task,
     if (task.completed) return task;
     task.skipNextTime = 0;
     if (warns) {
-        task.advanceWarnDate = task.date + warnDateOffset;
-        task.advanceWarnTime = task.time + warnTimeOffset;
+        task.advanceWarnDate = saturatedInt32(task.date + warnDateOffset);
+        task.advanceWarnTime = saturatedInt32(task.time + warnTimeOffset);
     }
     task.advanceWarned = 0;
     ExceptionOutcome out = m_heldRecurrence.applyExceptions(task, m_holidays, now.date);

@@ -96,15 +96,24 @@ void SettingsStore::showWriteError(std::string_view name, const StoreError& erro
     m_runtime.messageBox(errorBox(std::string(kWriteErrorText) + std::string(name) + " - " + errorText(error)));
 }
 
+const IniSnapshot& SettingsStore::ini(const fs::path& path) {
+    if (const auto found = m_inis.find(path); found != m_inis.end()) return found->second;
+    IniSnapshot snapshot = IniFile(path).load();
+    if (snapshot.status() == IniRead::TooLarge) m_runtime.messageBox(errorBox(path.string() + std::string(kTooLargeText)));
+    return m_inis.emplace(path, std::move(snapshot)).first->second;
+}
+
 std::string SettingsStore::getSetting(std::string_view name, std::string_view def, const fs::path& iniFile) {
     m_lastError.clear();
+    // Outside a load every call reads the file afresh: another process may have changed it.
+    if (!m_loading) m_inis.clear();
     const int code = lookUp(name);
     if (code == StoreCode::kOk) return FixedText::cut(m_table.record().dataValue, kValueWidth);
     if (code != StoreCode::kNotFound) {
         showReadError(name, m_table.lastError());
         return {};
     }
-    std::string value = FixedText::cut(IniFile(iniPath(iniFile)).read(kSettingsSection, name, def), kValueWidth);
+    std::string value = FixedText::cut(ini(iniPath(iniFile)).read(kSettingsSection, name, def), kValueWidth);
     if (!ascii::trim(value).empty()) {
         m_table.clear();
         m_table.record().dataType = FixedText::stored(name, kNameWidth);
@@ -213,8 +222,16 @@ std::int32_t SettingsStore::number(std::string_view name, std::string_view def) 
     return settingNumber(getSetting(name, def));
 }
 
+std::int32_t SettingsStore::number(std::string_view name, std::string_view def, std::int32_t low, std::int32_t high) {
+    const std::int32_t value = number(name, def);
+    return value >= low && value <= high ? value : settingNumber(def);
+}
+
 void SettingsStore::loadSettings(Settings& s) {
-    s.historyExpires = number("HistoryExpires");
+    m_inis.clear();
+    m_loading = true;
+    // Days added to task dates: out of range, a value could wrap and remove all history at once.
+    s.historyExpires = number("HistoryExpires", {}, 0, kMaxHistoryExpires);
     s.removeUncompleted = flag("RemoveUncompleted");
     s.startUpSchedule = number("StartUpSchedule") == 0;
     s.startUpToDo = flag("StartUpToDo");
@@ -229,19 +246,23 @@ void SettingsStore::loadSettings(Settings& s) {
     s.monitorClipboard = flag("MonitorClipboard");
     s.useExternalMessage = flag("UseExternalMessage");
     s.useModalMessage = flag("UseModalMessage");
-    s.repeatAlarmInterval = number("RepeatAlarmInterval");
+    s.repeatAlarmInterval = number("RepeatAlarmInterval", {}, 0, kMaxRepeatAlarmInterval);
     s.logEvents = flag("LogEvents");
     s.userId = FixedText::stored(getSetting("UserID"), kUserIdWidth);
     s.maximizeOnRun = flag("MaximizeOnRun");
     // Read for its copy into the table only: the debug switch is the program INI file's own.
     getSetting("Debug");
-    s.scriptingDelay = std::max(kMinScriptingDelay, number("ScriptingDelay"));
-    const std::int32_t burst = number("BurstSize");
+    // Below the least delay counts as the least delay; above the most, as no setting at all.
+    s.scriptingDelay = std::max(kMinScriptingDelay,
+                                number("ScriptingDelay", {}, std::numeric_limits<std::int32_t>::min(), kMaxScriptingDelay));
+    const std::int32_t burst = number("BurstSize", {}, 0, kMaxBurstSize);
     s.burstSize = burst == 0 ? kDefaultBurstSize : burst;
     s.dateFormat = FixedText::stored(getSetting("DateFormat", kDefaultDateFormat, fs::path()), 6);
     if (s.dateFormat.empty()) s.dateFormat = kDefaultDateFormat;
     s.useWinMessage = flag("UseWinMessage");
-    s.maxClipboardEntries = number("MaxClipboardEntries", kDefaultMaxClipboardEntries);
+    // 0 or less keeps every entry; only a count beyond the window's range is refused.
+    s.maxClipboardEntries = number("MaxClipboardEntries", kDefaultMaxClipboardEntries,
+                                   std::numeric_limits<std::int32_t>::min(), kMaxClipboardEntries);
 
     s.recordUser.clear();
     if (s.multiUser) {
@@ -255,11 +276,13 @@ void SettingsStore::loadSettings(Settings& s) {
         s.recordUser = FixedText::stored(s.userId, kRecordUserWidth);
     }
 
-    s.debug = settingNumber(IniFile(iniPath(fs::path(kProgramIni))).read(kSettingsSection, "Debug"));
-    const IniFile system(systemIni());
+    s.debug = settingNumber(ini(iniPath(fs::path(kProgramIni))).read(kSettingsSection, "Debug"));
+    const IniSnapshot& system = ini(systemIni());
     s.monitorWindows = settingNumber(system.read(kMonitorSection, "Monitor Windows")) != 0;
     const std::int32_t maxWindows = settingNumber(system.read(kMonitorSection, "MaxWindows"));
     s.maxWindows = maxWindows > 0 ? maxWindows : kDefaultMaxWindows;
+    m_loading = false;
+    m_inis.clear();
 }
 
 }  // namespace cm

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ini_file.h"
 #include "store/store_error.h"
 #include "store/table_handle.h"
 #include "store/tables/configuration_record.h"
@@ -62,10 +64,19 @@ public:
     static constexpr std::int32_t kDefaultMaxWindows = 100;
     static constexpr std::string_view kDefaultDateFormat = "d3";
     static constexpr std::string_view kDefaultMaxClipboardEntries = "50";
+    // The largest values the options window accepts. A stored value outside the window's range
+    // (typed into the store or an INI file by hand) loads as if the setting were absent.
+    static constexpr std::int32_t kMaxHistoryExpires = 9999;
+    static constexpr std::int32_t kMaxRepeatAlarmInterval = 9999;
+    static constexpr std::int32_t kMaxClipboardEntries = 9999;
+    static constexpr std::int32_t kMaxScriptingDelay = 250;
+    static constexpr std::int32_t kMaxBurstSize = 255;  // one byte
 
     static constexpr std::string_view kErrorTitle = "Error!";
     static constexpr std::string_view kReadErrorText = "Error retrieving configuration information code ";
     static constexpr std::string_view kWriteErrorText = "Error writing configuration information.  Code ";
+    static constexpr std::string_view kTooLargeText =
+        " is larger than 1 MB and was not read: the settings it holds take their default values.";
 
     SettingsStore(Table<ConfigurationRecord>& configuration, Runtime& runtime, SettingsFiles files = {});
 
@@ -107,7 +118,11 @@ private:
     bool write(std::string_view name, std::string_view value, bool showError);
     void showReadError(std::string_view name, const StoreError& error);
     void showWriteError(std::string_view name, const StoreError& error);
+    // The INI file as read once: during loadSettings() each file is read at most once.
+    const IniSnapshot& ini(const std::filesystem::path& path);
     std::int32_t number(std::string_view name, std::string_view def = {});
+    // The number when it lies in [low, high], else the value of def.
+    std::int32_t number(std::string_view name, std::string_view def, std::int32_t low, std::int32_t high);
     bool flag(std::string_view name) { return number(name) != 0; }
 
     Table<ConfigurationRecord>& m_table;
@@ -115,6 +130,8 @@ private:
     SettingsFiles m_files;
     LoginNameLookup m_loginName = systemLoginName;
     StoreError m_lastError;
+    std::map<std::filesystem::path, IniSnapshot> m_inis;
+    bool m_loading = false;
 };
 
 }  // namespace cm

@@ -84,6 +84,33 @@ TEST(IniFile, ReadsOtherLineEndingsAndAByteOrderMark) {
     EXPECT_EQ(ini.read("Main", "YPosit"), "20");
 }
 
+// Hostile files: tens of thousands of byte-order marks once crashed the reader by recursion;
+// a file over the size limit is neither read nor rewritten, and one just under it reads.
+TEST(IniFile, HostileFilesReadSafely) {
+    test::TempDir dir;
+    std::string boms;
+    for (int i = 0; i < 60000; ++i) boms += "\xEF\xBB\xBF";
+    put(dir / "boms.ini", boms + "[Main]\nXPosit=10\n");
+    EXPECT_EQ(IniFile(dir / "boms.ini").read("Main", "XPosit"), "10");
+    IniFile bomFile(dir / "boms.ini");
+    ASSERT_TRUE(bomFile.write("Main", "XPosit", "11"));
+    EXPECT_EQ(get(bomFile.path()), boms + "[Main]\nXPosit=11\n");
+
+    const std::string blanks(IniFile::kMaxSize - 20, '\n');
+    put(dir / "under.ini", blanks + "[Main]\nXPosit=10\n");
+    EXPECT_EQ(IniFile(dir / "under.ini").read("Main", "XPosit"), "10");
+    EXPECT_EQ(IniFile(dir / "under.ini").load().status(), IniRead::Ok);
+
+    const std::string over = blanks + "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n[Main]\nXPosit=10\n";
+    put(dir / "over.ini", over);
+    IniFile large(dir / "over.ini");
+    EXPECT_EQ(large.load().status(), IniRead::TooLarge);
+    EXPECT_EQ(large.read("Main", "XPosit", "default"), "default");
+    EXPECT_FALSE(large.write("Main", "XPosit", "11"));
+    EXPECT_FALSE(large.removeKey("Main", "XPosit"));
+    EXPECT_EQ(get(large.path()), over);
+}
+
 TEST(IniFile, MissingFileGivesTheDefault) {
     test::TempDir dir;
     EXPECT_EQ(IniFile(dir / "none.ini").read("Main", "XPosit", "0"), "0");

@@ -212,6 +212,10 @@ TEST_F(TaskCommandsTest, OccurrencesReplayTheMonitorAndStoreNothing) {
          {"-n", "3"},
          "2030-01-14 09:00:00 skipped\n2030-01-15 09:00:00 copy\n2030-01-21 09:00:00\n"},
         {"once", {"ScheduleType=Once", "Date=2030-03-03", "Time=10:00"}, {"-n", "5"}, "2030-03-03 10:00:00\n"},
+        {"a step past the calendar ends on its last moment",
+         {"ScheduleType=Custom", "Every=999999", "EveryType=hour(s)", "Date=9990-01-01", "Time=10:00"},
+         {"-n", "30"},
+         "9990-01-01 10:00:00\n9999-12-31 23:59:59\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> add{"add"};

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 #include <sqlite3.h>
@@ -284,6 +285,42 @@ TEST_F(MonitorTest, HistoryExpiresOncePerDay) {
     int checks = 0;
     for (const std::string& e : events()) checks += e == "History|Checked for tasks needing removal";
     EXPECT_EQ(checks, 2);
+}
+
+// Many expired rows go over several ticks, the walk ends at the expiry date, and a number of
+// days too large for a date's range removes nothing recent.
+TEST_F(MonitorTest, HistoryRemovalStopsAtTheExpiryDateAndSpreadsOverTicks) {
+    clock.set(2026, 3, 2, 9, 0, 1);
+    const std::int32_t today = clock.today();
+    const auto add = [&](std::int32_t date, std::uint8_t disabled = 1) {
+        ScheduleRecord r = daily(2026, 1, 1);
+        r.date = date;
+        r.disabled = disabled;
+        r.completed = 1;
+        return addTask(r);
+    };
+    const int expiredRows = static_cast<int>(HistoryExpiry::kRowsPerCall) + 5;
+    for (int i = 0; i < expiredRows; ++i) add(today - 20 - i % 7);
+    const std::int32_t damaged = add(today - 30, 2);  // a flag damaged to 2 is history too
+    std::vector<std::int32_t> recent;
+    for (int i = 0; i < 3; ++i) recent.push_back(add(today - 9 + i));
+
+    settings.historyExpires = 10;
+    monitor.tick();
+    EXPECT_EQ(history().size(), 3u + 6u);
+    EXPECT_TRUE(events().empty() || events().back() != "History|Checked for tasks needing removal");
+    monitor.tick();
+    ScheduleRecord r;
+    EXPECT_FALSE(read(damaged, r));
+    ASSERT_EQ(history().size(), 3u);
+    for (std::int32_t id : recent) EXPECT_TRUE(read(id, r));
+    EXPECT_EQ(events().back(), "History|Checked for tasks needing removal");
+
+    // Loaded settings never hold such a value, but the sum is safe whatever they hold.
+    settings.historyExpires = std::numeric_limits<std::int32_t>::max();
+    clock.set(2026, 3, 3, 9, 0, 1);
+    monitor.tick();
+    EXPECT_EQ(history().size(), 3u);
 }
 
 TEST_F(MonitorTest, FailedHistoryDeleteIsShownAndTheRunGoesOn) {

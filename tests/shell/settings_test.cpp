@@ -152,6 +152,93 @@ TEST_F(SettingsTest, CorrectionsAndDefaults) {
     }
 }
 
+// A number the options window would refuse, typed into the store or into the program INI
+// file, loads as if the setting were absent: days of history added to a date must not wrap.
+TEST_F(SettingsTest, NumbersOutsideTheWindowsRangeLoadAsAbsent) {
+    struct Case {
+        const char* name;
+        const char* value;
+        std::int32_t Settings::*field;
+        std::int32_t want;
+    };
+    const Case cases[] = {
+        {"HistoryExpires", "7", &Settings::historyExpires, 7},
+        {"HistoryExpires", "9999", &Settings::historyExpires, 9999},
+        {"HistoryExpires", "10000", &Settings::historyExpires, 0},
+        {"HistoryExpires", "2147483647", &Settings::historyExpires, 0},
+        {"HistoryExpires", "99999999999", &Settings::historyExpires, 0},
+        {"HistoryExpires", "-5", &Settings::historyExpires, 0},
+        {"RepeatAlarmInterval", "9999", &Settings::repeatAlarmInterval, 9999},
+        {"RepeatAlarmInterval", "2147483647", &Settings::repeatAlarmInterval, 0},
+        {"RepeatAlarmInterval", "-1", &Settings::repeatAlarmInterval, 0},
+        {"ScriptingDelay", "250", &Settings::scriptingDelay, 250},
+        {"ScriptingDelay", "251", &Settings::scriptingDelay, 50},
+        {"ScriptingDelay", "-2147483648", &Settings::scriptingDelay, 50},
+        {"BurstSize", "255", &Settings::burstSize, 255},
+        {"BurstSize", "256", &Settings::burstSize, 7},
+        {"BurstSize", "-1", &Settings::burstSize, 7},
+        {"MaxClipboardEntries", "9999", &Settings::maxClipboardEntries, 9999},
+        {"MaxClipboardEntries", "10000", &Settings::maxClipboardEntries, 50},
+        {"MaxClipboardEntries", "-1", &Settings::maxClipboardEntries, -1},
+    };
+    for (bool fromIni : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + "=" + c.value + (fromIni ? " in cm98.INI" : " in the store"));
+            table.clear();
+            table.record().dataType = c.name;
+            if (table.get(table.keyIndex("CF:KeyDataType")) == 0) {
+                ASSERT_EQ(table.erase(), 0);
+            }
+            if (fromIni)
+                programIni(std::string("[Settings]\n") + c.name + "=" + c.value + "\n");
+            else
+                put(c.name, c.value);
+            EXPECT_EQ(load().*c.field, c.want);
+        }
+    }
+}
+
+// Bytes this process has read so far, from the kernel's count.
+std::int64_t bytesRead() {
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        std::int64_t value = 0;
+        io >> value;
+        if (name == "rchar:") return value;
+    }
+    return -1;
+}
+
+// A start-up with every setting missing from the store falls back on the INI files, and reads
+// each of them once, not once per setting.
+TEST_F(SettingsTest, EachIniFileIsReadOncePerLoad) {
+    const std::string padding(300 * 1024, ';');
+    programIni(padding + "\n[Settings]\nHistoryExpires=12\nDebug=1\n");
+    systemIni(padding + "\n[Chronomate]\nMaxWindows=3\n[Settings]\nDateFormat=d6\n");
+    const std::int64_t before = bytesRead();
+    ASSERT_GE(before, 0);
+    const Settings s = load();
+    const std::int64_t read = bytesRead() - before;
+    EXPECT_EQ(s.historyExpires, 12);
+    EXPECT_EQ(s.debug, 1);
+    EXPECT_EQ(s.maxWindows, 3);
+    EXPECT_EQ(s.dateFormat, "d6");
+    EXPECT_LT(read, 3 * static_cast<std::int64_t>(padding.size())) << "bytes read in one load";
+}
+
+// An INI file over the size limit is named in a message and its settings take their defaults.
+TEST_F(SettingsTest, AnOversizedIniFileIsNamedAndItsSettingsDefault) {
+    programIni(std::string(IniFile::kMaxSize, '\n') + "[Settings]\nHistoryExpires=12\nDebug=1\n");
+    const Settings s = load();
+    EXPECT_EQ(s.historyExpires, 0);
+    EXPECT_EQ(s.debug, 0);
+    ASSERT_EQ(runtime.boxes().size(), 1u);
+    EXPECT_EQ(runtime.lastBox().request.title, "Error!");
+    EXPECT_EQ(runtime.lastBox().request.text,
+              (dir / "cm98.INI").string() +
+                  " is larger than 1 MB and was not read: the settings it holds take their default values.");
+}
+
 TEST_F(SettingsTest, DateFormatFallsBackOnTheSystemIniFile) {
     programIni("[Settings]\nDateFormat=d1\n");
     EXPECT_EQ(load().dateFormat, "d3") << "absent everywhere but in the program INI file";

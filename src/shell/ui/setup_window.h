@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "shell/settings_store.h"
+
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
@@ -18,9 +20,9 @@ class SetupWindow final : public QDialog {
     Q_OBJECT
 public:
     static constexpr const char* kPlacementSection = "Setup";
-    static constexpr int kMaxDays = 9999;
-    static constexpr int kMaxRepeatSeconds = 9999;
-    static constexpr int kMaxClipboardEntries = 9999;
+    static constexpr int kMaxDays = SettingsStore::kMaxHistoryExpires;
+    static constexpr int kMaxRepeatSeconds = SettingsStore::kMaxRepeatAlarmInterval;
+    static constexpr int kMaxClipboardEntries = SettingsStore::kMaxClipboardEntries;
 
     SetupWindow(OptionsController& options, Housekeeping& housekeeping, QWidget* parent = nullptr);
 
