@@ -16,6 +16,7 @@
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_window_system.h"
+#include "organizer/ui/browse_categories.h"
 #include "script/ui/browse_window_lookup.h"
 #include "script/key_codes_file.h"
 #include "shell/frame_menus.h"
@@ -203,6 +204,7 @@ void DesktopProgram::connectCommands() {
         holdWhileOpen(setup, m_app.monitor());
         setup->open();
     });
+    m_frame.setCommandHandler(FrameCommand::ScheduleCategories, [this] { openCategories(); });
     m_frame.setCommandHandler(FrameCommand::ViewLog, [this] {
         const TextViewerServices services{m_runtime, m_timers, m_dataFolder / std::string(Placement::kFileName)};
         openViewLog(services, [this] { return m_app.log().path().string(); }, m_frame.mdiArea());
@@ -221,6 +223,17 @@ void DesktopProgram::openWindowLookup() {
     m_windowLookup = BrowseWindowLookup::create(m_runtime, m_clock, m_app.settings(),
                                                 m_dataFolder / std::string(Placement::kFileName));
     if (m_windowLookup) m_windowLookup->showIn(*m_frame.mdiArea());
+}
+
+// BrowseCategories as a child window of the frame, one at a time.
+void DesktopProgram::openCategories() {
+    if (m_categories) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_categories->parentWidget()))
+            m_frame.mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    m_categories = BrowseCategories::create(m_runtime, m_dataFolder / std::string(Placement::kFileName));
+    if (m_categories) m_categories->showIn(*m_frame.mdiArea());
 }
 
 void DesktopProgram::tellAboutWayland() {

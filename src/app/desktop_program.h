@@ -17,6 +17,7 @@
 
 namespace cm {
 
+class BrowseCategories;
 class BrowseWindowLookup;
 class DbusDde;
 class Keyboard;
@@ -75,6 +76,7 @@ public:
 private:
     void connectCommands();
     void openWindowLookup();
+    void openCategories();
     void startScripts();
     void tellAboutWayland();
     void shutDown();
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<MessageActions> m_messageActions;
     std::unique_ptr<QtMessageSink> m_sink;
     QPointer<BrowseWindowLookup> m_windowLookup;
+    QPointer<BrowseCategories> m_categories;
     std::unique_ptr<X11Session> m_x11;
     std::unique_ptr<Keyboard> m_keyboard;
     std::unique_ptr<WindowSystem> m_windows;

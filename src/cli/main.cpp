@@ -6,6 +6,7 @@
 
 #include "base/data_folder.h"
 #include "cli/config_command.h"
+#include "cli/category_commands.h"
 #include "cli/holiday_commands.h"
 #include "cli/run_command.h"
 #include "cli/script_commands.h"
@@ -18,9 +19,10 @@ namespace {
 void printUsage(std::FILE* out) {
     std::fprintf(out,
                  "usage: chronomate-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
-                 "The terminal program over chronomate's data: tasks, scripts, holidays, settings, and the\n"
-                 "task monitor without windows. The data folder is DIR, else $CHRONOMATE_HOME, else\n"
-                 "$XDG_DATA_HOME/chronomate. Bad input is one line on stderr and exit status 2.\n"
+                 "The terminal program over chronomate's data: tasks, scripts, holidays, categories,\n"
+                 "settings, and the task monitor without windows. The data folder is DIR, else\n"
+                 "$CHRONOMATE_HOME, else $XDG_DATA_HOME/chronomate. Bad input is one line on stderr and\n"
+                 "exit status 2.\n"
                  "  -h, --help   print this help and exit\n"
                  "  --version    print the version and exit\n"
                  "commands:\n"
@@ -28,6 +30,7 @@ void printUsage(std::FILE* out) {
                  "  data-dir     print the data folder in use\n");
     cm::printTaskUsage(out);
     cm::printHolidayUsage(out);
+    cm::printCategoryUsage(out);
     cm::printConfigUsage(out);
     cm::printScriptUsage(out);
     cm::printRunUsage(out);
@@ -35,7 +38,7 @@ void printUsage(std::FILE* out) {
 }
 
 bool isKnownCommand(const std::string& command) {
-    static const std::set<std::string> kCommands = {"data-dir", "holiday", "config", "script", "run", "check", "recover"};
+    static const std::set<std::string> kCommands = {"data-dir", "holiday", "category", "config", "script", "run", "check", "recover"};
     return kCommands.count(command) > 0 || cm::isTaskCommand(command);
 }
 
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (cm::isTaskCommand(command)) return cm::runTaskCommand(command, args, folder.path);
     if (command == "holiday") return cm::runHolidayCommand(args, folder.path);
+    if (command == "category") return cm::runCategoryCommand(args, folder.path);
     if (command == "config") return cm::runConfigCommand(args, folder.path);
     if (command == "script") return cm::runScriptCommand(args, folder.path);
     if (command == "run") return cm::runMonitorCommand(args, folder.path);

@@ -448,6 +448,13 @@ std::optional<int> ListController::buttonForMenuEntry(int entry) const {
 }
 
 std::optional<int> ListController::buttonForKey(ListKey key) const {
+    if (key == ListKey::CtrlEnter || key == ListKey::DoubleClick) {
+        for (std::size_t i = 0; i < m_design.buttons.size(); ++i) {
+            if (!m_design.buttons[i].onDoubleClick) continue;
+            if (!buttonEnabled(static_cast<int>(i))) return std::nullopt;
+            return static_cast<int>(i);
+        }
+    }
     const ListAction action = key == ListKey::Insert   ? ListAction::Insert
                               : key == ListKey::Delete ? ListAction::Delete
                                                        : ListAction::Change;

@@ -38,6 +38,8 @@ struct ListButton {
     bool needsRecord = false;   // disabled while the list has no rows (edit, delete, toggles)
     bool inMenu = true;         // listed on the right-click menu
     bool separatorBefore = false;
+    // Pressed by a double click or Ctrl+Enter instead of the change button (a picker's select).
+    bool onDoubleClick = false;
 };
 
 // What a list window declares: its format text, the field each column shows, its tabs, its

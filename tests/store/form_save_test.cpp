@@ -30,14 +30,14 @@ TEST_F(FormSaveTest, InsertNamesTheDuplicatedKey) {
     schedule.record().id = 6;
     EXPECT_EQ(task.save(), SaveOutcome::Saved);
 
-    // A table without numbering adds on OK; its key has no description, so its name is shown.
+    // A table without numbering adds on OK; the warning names the key by its description.
     addRecord(categories, CategoryRecord{"Work"});
     categories.record().category = "WORK";
     FormSave category(categories, FormMode::Insert, reporter, {});
     ASSERT_EQ(category.open(), OpenOutcome::Ready);
     EXPECT_EQ(category.save(), SaveOutcome::StayInForm);
     EXPECT_EQ(runtime.lastBox().request.text,
-              "Adding this record creates a duplicate entry for the key:CAT:KeyCategory");
+              "Adding this record creates a duplicate entry for the key:Category");
 }
 
 TEST_F(FormSaveTest, ChangeWritesOnlyWhatDiffersAndAsksAfterAFailure) {
