@@ -91,6 +91,9 @@ bool SyncRun::beginSend(const fs::path& file) {
 
     StoreError error;
     m_sendFile = StoreConnection::open(file, true, error);
+    // A file being written is of no use to anyone until it is complete, and one that a crash
+    // left half-written is refused by the receiving side's check: it is written without a log.
+    if (m_sendFile) m_sendFile->exec("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF");
     bool ok = m_sendFile && m_sendFile->exec("BEGIN IMMEDIATE", &error);
     if (ok) {
         for (TableHandle* twin : std::initializer_list<TableHandle*>{&m_syncSchedule, &m_syncScripting, &m_syncTodo}) {
@@ -125,9 +128,14 @@ bool SyncRun::beginReceive(const fs::path& file) {
     }
     m_receiveFile = std::move(inspection.connection);
     m_hasScripting = inspection.hasScripting;
+    m_fileScriptingSql = std::make_unique<TableSql>(syncScriptingLayout(), std::string(SyncFile::kScriptingTable));
     m_hasTodo = inspection.hasTodo;
     if (!openLocal()) return false;
     if (!inspection.hasSchedule) return true;
+    // Each batch commits, and a checkpoint after every few would write the same index pages
+    // back to the store again and again: the log is let grow for the pass.
+    m_schedule.connection()->exec("PRAGMA wal_autocheckpoint=" + std::to_string(kReceiveCheckpointPages));
+    m_schedule.sendCommand("QUICKSCAN=on");
 
     const std::string table = TableSql::quote(SyncFile::kScheduleTable);
     Query count(*m_receiveFile, "SELECT count(*) FROM " + table);
@@ -215,17 +223,13 @@ void SyncRun::sendOne() {
 }
 
 bool SyncRun::deleteScripts(std::int32_t id) {
+    // One statement rather than a walk: every task received deletes the scripts of two IDs.
     const int key = m_scripting.keyIndex("SCR:KeyID");
-    std::vector<std::int64_t> rows;
-    m_scripting.setRange(key, {FieldValue(std::int64_t{id})});
-    m_scripting.set(key);
-    int code;
-    while ((code = m_scripting.next()) == StoreCode::kOk) rows.push_back(m_scripting.recordNumber());
-    m_scripting.clearRange();
-    if (code != StoreCode::kNoRecord) return false;
-    for (std::int64_t row : rows)
-        if (m_scripting.getByNumber(row) != StoreCode::kOk || m_scripting.erase() != StoreCode::kOk) return false;
-    return true;
+    Query q(*m_scripting.connection(), "DELETE FROM " + TableSql::quote(m_scripting.sql().table()) + " WHERE " +
+                                           m_scripting.sql().keyPredicate(key) + " AND \"ID\" = ?1");
+    if (!q.ok()) return false;
+    q.bind(1, std::int64_t{id});
+    return q.step() == Query::Step::Done;
 }
 
 void SyncRun::receiveOne(const ScheduleRecord& incoming) {
@@ -273,8 +277,8 @@ void SyncRun::receiveOne(const ScheduleRecord& incoming) {
     if (m_hasScripting) {
         Query q(*m_receiveFile, "SELECT " + SyncFile::columnList(syncScriptingLayout()) + " FROM " +
                                     TableSql::quote(SyncFile::kScriptingTable) +
-                                    " WHERE \"ID\" = ?1 AND \"Sequence\" >= 0 AND NOT (\"ID\" = 0 AND \"Sequence\" = 0)"
-                                    " ORDER BY \"Sequence\", rec");
+                                    " WHERE " + m_fileScriptingSql->keyPredicate(0) +
+                                    " AND \"ID\" = ?1 AND \"Sequence\" >= 0 ORDER BY \"Sequence\", rec");
         if (!q.ok()) return;
         q.bind(1, std::int64_t{incoming.id});
         Query::Step step;
@@ -380,12 +384,16 @@ void SyncRun::receiveTodos() {
 void SyncRun::closeAll() {
     m_driving.reset();
     m_receiveFile.reset();
-    if (m_direction == SyncDirection::Send && m_schedule.isOpen()) m_schedule.sendCommand("QUICKSCAN=off");
+    if (m_schedule.isOpen()) {
+        m_schedule.sendCommand("QUICKSCAN=off");
+        if (m_direction == SyncDirection::Receive)
+            m_schedule.connection()->exec("PRAGMA wal_autocheckpoint=" + std::to_string(kDefaultCheckpointPages));
+    }
     for (TableHandle* table : std::initializer_list<TableHandle*>{&m_schedule, &m_scripting, &m_todo, &m_syncSchedule,
                                                                    &m_syncScripting, &m_syncTodo})
         table->close();
     if (m_sendFile) {
-        // The file travels alone: no write-ahead log beside it.
+        // The file travels alone, and whoever opens it next finds a plain rollback-journal store.
         m_sendFile->exec("PRAGMA journal_mode=DELETE");
         m_sendFile.reset();
         StoreConnection::closeIdle();

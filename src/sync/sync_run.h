@@ -17,6 +17,7 @@ namespace cm {
 class Query;
 class Runtime;
 class StoreConnection;
+class TableSql;
 
 enum class SyncDirection { Send, Receive };
 
@@ -40,6 +41,8 @@ struct SyncCounts {
 class SyncRun {
 public:
     static constexpr int kRecordsPerTick = 25;
+    static constexpr int kReceiveCheckpointPages = 16384;
+    static constexpr int kDefaultCheckpointPages = 1000;
 
     SyncRun(SyncDirection direction, Runtime& runtime);
     ~SyncRun();
@@ -93,6 +96,7 @@ private:
     // The file when receiving: a private read-only connection and the walk of its schedule.
     std::shared_ptr<StoreConnection> m_receiveFile;
     std::unique_ptr<Query> m_driving;
+    std::unique_ptr<TableSql> m_fileScriptingSql;
     bool m_hasScripting = false;
     bool m_hasTodo = false;
     ScheduleRecord m_incoming;
