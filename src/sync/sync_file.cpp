@@ -75,6 +75,12 @@ std::string checkSchema(StoreConnection& c, SyncFileInspection& result) {
 std::string checkTable(StoreConnection& c, const SyncTable& table) {
     const Layout& layout = table.layout();
     const std::string name(table.name);
+    // A generated column would compute its value from the file's own expression on every read.
+    Query generated(c, "SELECT count(*) FROM pragma_table_xinfo(?) WHERE hidden <> 0");
+    if (!generated.ok()) return generated.error().text;
+    generated.bind(1, std::string_view(name));
+    if (generated.step() != Query::Step::Row) return generated.error().text;
+    if (generated.columnInt(0) > 0) return "its table " + name + " has generated columns";
     StoreError error;
     const std::vector<std::string> columns = LayoutMigration::columns(c, name, error);
     if (!error.ok()) return error.text;

@@ -387,6 +387,9 @@ TEST_F(SyncTest, AHostileOrDamagedFileIsRefusedAndChangesNothing) {
         {"an extra column", "ALTER TABLE s ADD COLUMN Extra TEXT", "does not have the columns"},
         {"a missing column", "ALTER TABLE todo DROP COLUMN Notes", "does not have the columns"},
         {"an unknown table", "CREATE TABLE payload (x)", "unknown table"},
+        {"a generated column", "ALTER TABLE todo DROP COLUMN Notes; "
+                               "ALTER TABLE todo ADD COLUMN Notes TEXT AS (printf('%.*c', 4000, 'x'))",
+         "generated columns"},
         {"a huge memo", "UPDATE s SET Message = printf('%.*c', 100000, 'x')", "longer or other"},
         {"a long text", "UPDATE scr SET KeyStrokes = printf('%.*c', 256, 'x')", "longer or other"},
         {"text in a number", "UPDATE s SET Date = 'soon'", "longer or other"},
