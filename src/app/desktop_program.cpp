@@ -32,6 +32,7 @@
 #include "shell/ui/qt_placement.h"
 #include "shell/ui/setup_window.h"
 #include "shell/ui/text_viewer_window.h"
+#include "sync/ui/synchronize_window.h"
 #include "base/version.h"
 #include "store/table_registry.h"
 #include "store/tables/table_catalog.h"
@@ -205,6 +206,20 @@ void DesktopProgram::connectCommands() {
         setup->open();
     });
     m_frame.setCommandHandler(FrameCommand::ScheduleCategories, [this] { openCategories(); });
+    m_frame.setCommandHandler(FrameCommand::Synchronize, [this] {
+        if (m_synchronize) {
+            m_synchronize->raise();
+            m_synchronize->activateWindow();
+            return;
+        }
+        // The monitor goes on while a pass runs: nothing is held.
+        auto* window = new SynchronizeWindow(m_runtime, m_timers, &m_frame);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        rememberPlacement(*window, m_dataFolder / std::string(Placement::kFileName),
+                          SynchronizeWindow::kPlacementSection);
+        m_synchronize = window;
+        window->open();
+    });
     m_frame.setCommandHandler(FrameCommand::ViewLog, [this] {
         const TextViewerServices services{m_runtime, m_timers, m_dataFolder / std::string(Placement::kFileName)};
         openViewLog(services, [this] { return m_app.log().path().string(); }, m_frame.mdiArea());

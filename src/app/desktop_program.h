@@ -25,6 +25,7 @@ class MessageActions;
 class QtMessageSink;
 class ScriptWiring;
 class SingleInstance;
+class SynchronizeWindow;
 class TableUse;
 class WindowSystem;
 class X11Session;
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<QtMessageSink> m_sink;
     QPointer<BrowseWindowLookup> m_windowLookup;
     QPointer<BrowseCategories> m_categories;
+    QPointer<SynchronizeWindow> m_synchronize;
     std::unique_ptr<X11Session> m_x11;
     std::unique_ptr<Keyboard> m_keyboard;
     std::unique_ptr<WindowSystem> m_windows;

@@ -50,9 +50,9 @@ std::string checkName(const std::string& name) {
 }
 
 int listCategories(Table<CategoryRecord>& categories) {
-    categories.set(categories.keyIndex("CAT:KeyCategory"));
     std::string out;
-    while (categories.next() == StoreCode::kOk) out += categories.record().category + '\n';
+    if (categories.set(categories.keyIndex("CAT:KeyCategory")) == StoreCode::kOk)
+        while (categories.next() == StoreCode::kOk) out += categories.record().category + '\n';
     if (categories.lastError().code != StoreCode::kNoRecord)
         return fail("the categories cannot be read: " + categories.lastError().text);
     std::fputs(out.c_str(), stdout);

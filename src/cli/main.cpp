@@ -11,6 +11,7 @@
 #include "cli/run_command.h"
 #include "cli/script_commands.h"
 #include "cli/store_commands.h"
+#include "cli/sync_command.h"
 #include "cli/task_commands.h"
 #include "base/version.h"
 
@@ -35,10 +36,12 @@ void printUsage(std::FILE* out) {
     cm::printScriptUsage(out);
     cm::printRunUsage(out);
     cm::printStoreUsage(out);
+    cm::printSyncUsage(out);
 }
 
 bool isKnownCommand(const std::string& command) {
-    static const std::set<std::string> kCommands = {"data-dir", "holiday", "category", "config", "script", "run", "check", "recover"};
+    static const std::set<std::string> kCommands = {"data-dir", "holiday", "category", "config", "script",
+                                                    "run",      "check",   "recover",  "sync"};
     return kCommands.count(command) > 0 || cm::isTaskCommand(command);
 }
 
@@ -91,5 +94,6 @@ int main(int argc, char** argv) {
     if (command == "run") return cm::runMonitorCommand(args, folder.path);
     if (command == "check") return cm::runCheckCommand(args, folder.path);
     if (command == "recover") return cm::runRecoverCommand(args, folder.path);
+    if (command == "sync") return cm::runSyncCommand(args, folder.path);
     return 2;
 }

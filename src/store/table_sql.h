@@ -50,6 +50,9 @@ public:
     const std::string& walkStart(int key, bool forward, int rangeLength) const;
     const std::string& walkFrom(int key, bool forward, int rangeLength) const;
     const std::string& walkAfter(int key, bool forward, int rangeLength) const;
+    // The condition a record meets to be in the key ("NOT (...)"), empty for a key of every
+    // record. A statement of one's own repeats it to have SQLite use the key's partial index.
+    std::string keyPredicate(int key) const { return blankPredicate(m_layout.keys[key]); }
     // Exact match on the components, lowest record number first.
     const std::string& get(int key) const { return m_keys[key].get; }
     // Exact match on the components with a record number other than the last parameter.

@@ -186,7 +186,7 @@ TEST_F(SettingsTest, NumbersOutsideTheWindowsRangeLoadAsAbsent) {
             SCOPED_TRACE(std::string(c.name) + "=" + c.value + (fromIni ? " in cm98.INI" : " in the store"));
             table.clear();
             table.record().dataType = c.name;
-            if (table.get(table.keyIndex("CF:KeyDataType")) == 0) {
+            if (table.get(keyPlace(ConfigurationKey::DataType)) == 0) {
                 ASSERT_EQ(table.erase(), 0);
             }
             if (fromIni)
