@@ -9,6 +9,7 @@
 #include "base/instance_lock.h"
 #include "app/desktop_program.h"
 #include "app/single_instance.h"
+#include "shell/start_up.h"
 #include "platform/qt/quit_on_signals.h"
 #include "base/version.h"
 
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    cm::StartUp::startStoreCheck(folder.path);
     cm::DesktopProgram program(folder.path);
     cm::QuitOnSignals::install();
     cm::QuitOnSignals::connect(app, [&program] { program.quit(); });

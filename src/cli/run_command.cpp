@@ -214,6 +214,7 @@ int runMonitorCommand(const std::vector<std::string>& args, const fs::path& data
     // The lock's own text names the folder and the process holding it.
     if (!lock) return fail(error);
     if (!DataFolder::makeCurrent(dataFolder, &error)) return fail(error);
+    StartUp::startStoreCheck(dataFolder);
     // Caught from the moment the lock is held; one that comes during start-up waits for the loop.
     QuitOnSignals::install();
 

@@ -71,6 +71,13 @@ bool StartUp::openFrame() {
 
 // A damaged store is found before anything opens it for writing, shown with SQLite's own words,
 // and left exactly as it is, so that "chronomate-cli recover" can still read all it holds.
+void StartUp::startStoreCheck(const std::filesystem::path& dataFolder) {
+    StoreFiles::setDataFolder(dataFolder);
+    const std::filesystem::path store = StoreFiles::locate(StoreFiles::kStoreFile);
+    std::error_code ec;
+    if (!store.empty() && std::filesystem::exists(store, ec)) StoreCheck::startQuick(store);
+}
+
 bool StartUp::storeIsSound() {
     const std::filesystem::path store = StoreFiles::locate(StoreFiles::kStoreFile);
     std::error_code ec;

@@ -71,6 +71,10 @@ public:
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
 
+    // Starts the store's start-up check early, so that it runs while the program builds its
+    // windows; openFrame() then takes its result.
+    static void startStoreCheck(const std::filesystem::path& dataFolder);
+
     // The program body before the frame: the table registrations, and the current folder
     // remembered as the start-up directory.
     void programBody();

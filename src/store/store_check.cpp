@@ -1,6 +1,9 @@
 #include "store/store_check.h"
 
 #include <algorithm>
+#include <future>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 #include "store/store_connection.h"
@@ -8,7 +11,19 @@
 namespace cm {
 
 namespace {
+
 constexpr std::string_view kSchemaHeading = "*** in database";
+
+std::map<std::filesystem::path, std::future<StoreHealth>>& started() {
+    static std::map<std::filesystem::path, std::future<StoreHealth>> all;
+    return all;
+}
+
+std::mutex& startedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 StoreError StoreHealth::error() const {
@@ -17,7 +32,24 @@ StoreError StoreHealth::error() const {
 }
 
 StoreHealth StoreCheck::quick(const std::filesystem::path& file) {
+    {
+        std::lock_guard lock(startedMutex());
+        if (auto it = started().find(file); it != started().end()) {
+            std::future<StoreHealth> pending = std::move(it->second);
+            started().erase(it);
+            return pending.get();
+        }
+    }
     return run(file, "PRAGMA quick_check(" + std::to_string(kMaxFindings) + ")");
+}
+
+void StoreCheck::startQuick(const std::filesystem::path& file) {
+    std::lock_guard lock(startedMutex());
+    if (started().count(file) > 0) return;
+    // The thread has a connection of its own, so nothing is shared with the program meanwhile.
+    started().emplace(file, std::async(std::launch::async, [file] {
+                          return run(file, "PRAGMA quick_check(" + std::to_string(kMaxFindings) + ")");
+                      }));
 }
 
 StoreHealth StoreCheck::full(const std::filesystem::path& file) {

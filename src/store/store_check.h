@@ -27,6 +27,10 @@ public:
     // Every page and record of every table and index, without matching index entries to their
     // rows: fast enough for every start.
     static StoreHealth quick(const std::filesystem::path& file);
+    // Starts quick() of file on a thread of its own, so that the check overlaps what a program
+    // does before it opens its store (building its windows); the next quick() of the same file
+    // waits for that result instead of checking again.
+    static void startQuick(const std::filesystem::path& file);
     // The quick check and also every index entry against its row.
     static StoreHealth full(const std::filesystem::path& file);
 
