@@ -57,6 +57,21 @@ void writeUntilKilled(int report) {
     }
 }
 
+// Runs writer in a child process, kills it after a few milliseconds and collects the numbers it
+// reported as committed before it died.
+void killMidway(void (*writer)(int report), std::mt19937& random, int round, std::vector<std::int32_t>& committed) {
+    Child child([writer](int report, int) { writer(report); });
+    ASSERT_GT(child.pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
+    kill(child.pid, SIGKILL);
+    std::int32_t n = 0;
+    while (read(child.toParent, &n, sizeof n) == sizeof n) committed.push_back(n);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    child.pid = -1;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
+}
+
 TEST_F(CrashTest, KilledWritersLoseNoCommittedChangeAndLeaveNoPartialOne) {
     std::mt19937 random(42);
     const auto deadline = Clock::now() + std::chrono::milliseconds(2500);
@@ -65,18 +80,7 @@ TEST_F(CrashTest, KilledWritersLoseNoCommittedChangeAndLeaveNoPartialOne) {
     while (Clock::now() < deadline && rounds < 60) {
         ++rounds;
         std::vector<std::int32_t> committed;
-        {
-            Child child([](int report, int) { writeUntilKilled(report); });
-            ASSERT_GT(child.pid, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
-            kill(child.pid, SIGKILL);
-            std::int32_t n = 0;
-            while (read(child.toParent, &n, sizeof n) == sizeof n) committed.push_back(n);
-            int status = 0;
-            waitpid(child.pid, &status, 0);
-            child.pid = -1;
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << rounds;
-        }
+        ASSERT_NO_FATAL_FAILURE(killMidway(writeUntilKilled, random, rounds, committed));
         PersonTable t(personLayout(), kPersonName);
         ASSERT_EQ(t.open(), 0) << t.lastError().text;
         {
@@ -158,18 +162,7 @@ TEST_F(AddCrashTest, KilledAddsLeaveWholeNumberedAndStampedRowsOnly) {
     while (Clock::now() < deadline && rounds < 60) {
         ++rounds;
         std::vector<std::int32_t> committed;
-        {
-            Child child([](int report, int) { addTasksUntilKilled(report); });
-            ASSERT_GT(child.pid, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
-            kill(child.pid, SIGKILL);
-            std::int32_t n = 0;
-            while (read(child.toParent, &n, sizeof n) == sizeof n) committed.push_back(n);
-            int status = 0;
-            waitpid(child.pid, &status, 0);
-            child.pid = -1;
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << rounds;
-        }
+        ASSERT_NO_FATAL_FAILURE(killMidway(addTasksUntilKilled, random, rounds, committed));
         Table<ScheduleRecord> schedule(scheduleLayout(), kScheduleName);
         Table<ScriptingRecord> steps(scriptingLayout(), kScriptName);
         ASSERT_EQ(schedule.open(), 0) << schedule.lastError().text;

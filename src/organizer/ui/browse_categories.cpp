@@ -29,7 +29,6 @@ BrowseCategories* BrowseCategories::create(Runtime& runtime, std::filesystem::pa
 BrowseCategories::BrowseCategories(Runtime& runtime, std::filesystem::path positionIni, QWidget* parent)
     : ListWindow(runtime, positionIni, parent),
       m_runtime(runtime),
-      m_positionIni(std::move(positionIni)),
       m_table(categoriesLayout(), categoriesName()),
       m_use(std::make_unique<TableUse>(m_table, runtime)),
       m_reporter(runtime) {
@@ -46,21 +45,7 @@ BrowseCategories::BrowseCategories(Runtime& runtime, std::filesystem::path posit
 BrowseCategories::~BrowseCategories() { delete m_form; }
 
 void BrowseCategories::openForm(FormMode mode, std::int64_t recordNumber) {
-    auto form = std::make_unique<CategoryForm>(mode, recordNumber, m_runtime);
-    if (!form->open()) {
-        formEnded(mode, false, recordNumber);
-        return;
-    }
-    if (mode == FormMode::Delete) {
-        form->ok();
-        formEnded(mode, form->written(), recordNumber);
-        return;
-    }
-    m_form = new UpdateCategories(std::move(form), m_positionIni, this);
-    m_form->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_form, &UpdateCategories::ended, this,
-            [this, mode](bool written, qint64 record) { formEnded(mode, written, record); });
-    m_form->open();
+    runForm(mode, recordNumber, std::make_unique<CategoryForm>(mode, recordNumber, m_runtime), m_form);
 }
 
 void BrowseCategories::otherButton(int id) {

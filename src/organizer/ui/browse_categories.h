@@ -36,7 +36,6 @@ private:
     BrowseCategories(Runtime& runtime, std::filesystem::path positionIni, QWidget* parent);
 
     Runtime& m_runtime;
-    std::filesystem::path m_positionIni;
     Table<CategoryRecord> m_table;
     std::unique_ptr<TableUse> m_use;
     WarningReporter m_reporter;

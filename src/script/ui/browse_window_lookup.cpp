@@ -29,7 +29,6 @@ BrowseWindowLookup::BrowseWindowLookup(Runtime& runtime, const Clock& clock, con
       m_runtime(runtime),
       m_clock(clock),
       m_datePicture(settings.dateFormat),
-      m_positionIni(std::move(positionIni)),
       m_table(windowLookupLayout(), std::string(findTable("WindowLookup")->declaredName)),
       m_use(std::make_unique<TableUse>(m_table, runtime)),
       m_reporter(runtime) {
@@ -46,21 +45,9 @@ BrowseWindowLookup::BrowseWindowLookup(Runtime& runtime, const Clock& clock, con
 BrowseWindowLookup::~BrowseWindowLookup() { delete m_form; }
 
 void BrowseWindowLookup::openForm(FormMode mode, std::int64_t recordNumber) {
-    auto form = std::make_unique<WindowLookupForm>(mode, recordNumber, m_runtime, m_clock, m_datePicture, m_lastSaved);
-    if (!form->open()) {
-        formEnded(mode, false, recordNumber);
-        return;
-    }
-    if (mode == FormMode::Delete) {
-        form->ok();
-        formEnded(mode, form->written(), recordNumber);
-        return;
-    }
-    m_form = new UpdateWindowLookup(std::move(form), m_positionIni, this);
-    m_form->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_form, &UpdateWindowLookup::ended, this,
-            [this, mode](bool written, qint64 record) { formEnded(mode, written, record); });
-    m_form->open();
+    runForm(mode, recordNumber,
+            std::make_unique<WindowLookupForm>(mode, recordNumber, m_runtime, m_clock, m_datePicture, m_lastSaved),
+            m_form);
 }
 
 void BrowseWindowLookup::otherButton(int id) {

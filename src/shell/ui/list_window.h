@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
@@ -91,6 +92,27 @@ protected:
     virtual void otherButton(int id);
     // The form ended: the page rebuilt on the record written, or read again.
     void formEnded(FormMode mode, bool written, std::int64_t recordNumber);
+    // What openForm() usually does with a record form: one that cannot open ends at once; a
+    // delete is carried out without showing the form (the form asks its own confirmation); an
+    // insert or change shows the form's window, made as Window(form, POSITION.INI, this), whose
+    // ended(written, record) signal ends it.
+    template <class Window, class Form>
+    void runForm(FormMode mode, std::int64_t recordNumber, std::unique_ptr<Form> form, QPointer<Window>& window) {
+        if (!form->open()) {
+            formEnded(mode, false, recordNumber);
+            return;
+        }
+        if (mode == FormMode::Delete) {
+            form->ok();
+            formEnded(mode, form->written(), recordNumber);
+            return;
+        }
+        window = new Window(std::move(form), m_positionIni, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        connect(window, &Window::ended, this,
+                [this, mode](bool written, qint64 record) { formEnded(mode, written, record); });
+        window->open();
+    }
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
