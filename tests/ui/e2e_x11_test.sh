@@ -92,6 +92,12 @@ if command -v openbox >/dev/null 2>&1; then
   frame_id() { xdotool search --name "^Chronomate 98" 2>/dev/null | head -1; }
   wait_for() { for _ in $(seq 1 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
   viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+  wait_short() { for _ in $(seq 1 30); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+  # The tray icon: our viewable window that is not the frame.
+  tray_icon() {
+    xdotool search --classname chronomate 2>/dev/null | while read -r w; do
+      [[ $w != "$frame" ]] && viewable "$w" && echo "$w"; done | head -1
+  }
   # Frame corner (client corner less the decoration), client size and maximized state.
   frame_place() {
     local w=$1 ext x y
@@ -152,9 +158,15 @@ if command -v openbox >/dev/null 2>&1; then
       xdotool windowminimize "$frame"
       wait_for '! viewable '"$frame" || { echo "round $round: the frame did not go to the tray"; exit 1; }
       sleep 0.2
-      icon=$(xdotool search --classname chronomate 2>/dev/null | while read -r w; do
-        [[ $w != "$frame" ]] && viewable "$w" && echo "$w"; done | head -1)
-      if ((round % 2)) && [[ -n $icon ]]; then xdotool mousemove --window "$icon" 5 5 click 1
+      icon=$(tray_icon)
+      if ((round % 2)) && [[ -n $icon ]]; then
+        xdotool mousemove --window "$icon" 5 5 click 1
+        # On a loaded machine the click can land before trayer has embedded the icon (it then
+        # goes nowhere, for a person too): one more click on the icon as it is now.
+        if ! wait_short 'viewable '"$frame"; then
+          icon=$(tray_icon)
+          [[ -n $icon ]] && xdotool mousemove --window "$icon" 5 5 click 1
+        fi
       else timeout 10 "$app" --data-dir "$place" >/dev/null 2>&1 || { echo "round $round: no hand-over"; exit 1; }; fi
       wait_for 'viewable '"$frame" || { echo "round $round: the frame did not come back"; exit 1; }
       sleep 0.4
