@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include "shell/start_up.h"
@@ -38,7 +39,7 @@ bool FrameTray::add() {
     m_icon->show();
     if (!m_icon->isVisible()) return false;
     m_state.setInTray(true);
-    m_wasMaximized = m_frame.isMaximized();
+    m_wasMaximized = m_frame.isMaximized() || (m_frame.isMinimized() && m_shownMaximized);
     m_frameCorner = m_frame.frameGeometry().topLeft();
     m_frame.hide();
     return true;
@@ -53,6 +54,12 @@ void FrameTray::restore() {
     m_state.setInTray(false);
     if (m_wasMaximized) {
         m_frame.showMaximized();
+        // A window manager still busy with the trip may report a normal state after the map:
+        // the frame is maximized once more when things have settled.
+        QTimer::singleShot(kSettleMs, this, [this] {
+            if (!m_state.inTray() && m_frame.isVisible() && !m_frame.isMinimized() && !m_frame.isMaximized())
+                m_frame.showMaximized();
+        });
     } else {
         m_frame.showNormal();
         // Shown again, the frame would be placed by its client corner, a title bar lower.

@@ -26,6 +26,7 @@ namespace cm {
 class FrameTray final : public QObject, public TrayPort {
     Q_OBJECT
 public:
+    static constexpr int kSettleMs = 300;
     explicit FrameTray(QWidget& frame);
     ~FrameTray() override;
 
@@ -40,6 +41,11 @@ public:
     void remove();
 
     bool inTray() const { return m_state.inTray(); }
+    // Whether the frame was maximized when last seen on screen (neither minimized nor hidden).
+    // The frame's own state cannot be trusted once iconized: some window managers report the
+    // iconic state without the maximized one, or a normal state late after a restore.
+    void noteShownState(bool maximized) { m_shownMaximized = maximized; }
+    bool shownMaximized() const { return m_shownMaximized; }
     // Every monitor tick: the animation frame, or the normal icon back after something else
     // (the keystroke sender) had changed it.
     void refresh(bool scriptRunning);
@@ -70,6 +76,7 @@ private:
     bool m_queued = false;
     // The frame as it went into the tray.
     bool m_wasMaximized = false;
+    bool m_shownMaximized = false;
     QPoint m_frameCorner;
     std::function<bool(FrameCommand)> m_enabled;
 };

@@ -325,7 +325,9 @@ void MainWindow::restoreFrame() {
         return;
     }
     // Back as it was before it was iconized: a maximized frame stays maximized.
-    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) |
+                       (m_tray->shownMaximized() ? Qt::WindowMaximized : Qt::WindowNoState));
     if (isHidden()) show();
     raise();
     activateWindow();
@@ -366,6 +368,7 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized()) m_tray->noteShownState(isMaximized());
     // Hiding the frame inside its own state change confuses some window managers: do it next.
     // Only a shown frame that is iconized goes: state changes of the hidden one are the tray's
     // own doing, and one the window manager reports late must not hide a frame just restored.
