@@ -52,14 +52,17 @@ void FrameTray::restore() {
     m_icon->setToolTip(m_frame.windowTitle());
     m_icon->hide();
     m_state.setInTray(false);
+    m_restoredAt.start();
+    // A window manager still busy with the trip may report, after the map, the iconic state of
+    // before or a normal one: once things have settled the frame is put back as restored.
+    QTimer::singleShot(kSettleMs, this, [this] {
+        if (m_state.inTray()) return;
+        if (m_frame.isMinimized()) m_frame.setWindowState(m_frame.windowState() & ~Qt::WindowMinimized);
+        if (m_frame.isHidden()) m_frame.show();
+        if (m_wasMaximized && !m_frame.isMaximized()) m_frame.showMaximized();
+    });
     if (m_wasMaximized) {
         m_frame.showMaximized();
-        // A window manager still busy with the trip may report a normal state after the map:
-        // the frame is maximized once more when things have settled.
-        QTimer::singleShot(kSettleMs, this, [this] {
-            if (!m_state.inTray() && m_frame.isVisible() && !m_frame.isMinimized() && !m_frame.isMaximized())
-                m_frame.showMaximized();
-        });
     } else {
         m_frame.showNormal();
         // Shown again, the frame would be placed by its client corner, a title bar lower.

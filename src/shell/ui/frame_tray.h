@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <functional>
@@ -46,6 +47,9 @@ public:
     // iconic state without the maximized one, or a normal state late after a restore.
     void noteShownState(bool maximized) { m_shownMaximized = maximized; }
     bool shownMaximized() const { return m_shownMaximized; }
+    // A restore in the last moments: an iconic state reported now is the window manager's late
+    // word on the trip, not the user's.
+    bool justRestored() const { return m_restoredAt.isValid() && m_restoredAt.elapsed() < kSettleMs; }
     // Every monitor tick: the animation frame, or the normal icon back after something else
     // (the keystroke sender) had changed it.
     void refresh(bool scriptRunning);
@@ -77,6 +81,7 @@ private:
     // The frame as it went into the tray.
     bool m_wasMaximized = false;
     bool m_shownMaximized = false;
+    QElapsedTimer m_restoredAt;
     QPoint m_frameCorner;
     std::function<bool(FrameCommand)> m_enabled;
 };

@@ -372,9 +372,10 @@ void MainWindow::changeEvent(QEvent* event) {
     // Hiding the frame inside its own state change confuses some window managers: do it next.
     // Only a shown frame that is iconized goes: state changes of the hidden one are the tray's
     // own doing, and one the window manager reports late must not hide a frame just restored.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_tray->inTray())
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_tray->inTray() &&
+        !m_tray->justRestored())
         QMetaObject::invokeMethod(this, [this] {
-            if (isMinimized() && isVisible() && !m_tray->inTray()) sendToTray();
+            if (isMinimized() && isVisible() && !m_tray->inTray() && !m_tray->justRestored()) sendToTray();
         }, Qt::QueuedConnection);
 }
 
