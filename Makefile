@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run test bench asan fuzz clean install uninstall
+.PHONY: all deps configure build programs run test bench asan fuzz clean install uninstall package
 
 all: build
 
@@ -42,6 +42,11 @@ uninstall:
 	@for d in $$(sed -n 's|^\(.*/chronomate\)/.*|\1|p' $(BUILD)/install_manifest.txt | sort -u); do \
 	  [ -d "$(DESTDIR)$$d" ] && find "$(DESTDIR)$$d" -depth -type d -empty -delete; true; \
 	done
+
+# A Debian package (build/chronomate_VERSION_ARCH.deb) of what `make install` installs, under /usr.
+package: programs
+	cmake --build $(BUILD) -j $(JOBS) --target desktop_data
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	scripts/run-tests $(BUILD)

@@ -57,6 +57,18 @@ else()
   message(WARNING "help2man not found: no man pages are installed")
 endif()
 
+# The package's changelog and copyright, which Debian wants in share/doc; make install puts
+# them there too. The changelog's date follows SOURCE_DATE_EPOCH when it is set.
+set(CHRONOMATE_MAINTAINER "Chronomate developers <chronomate@localhost>" CACHE STRING
+    "Maintainer of the Debian package, \"Name <address>\"")
+string(TIMESTAMP CHRONOMATE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${desktop_src}/changelog.in ${generated}/doc/changelog @ONLY)
+add_custom_command(OUTPUT ${generated}/doc/changelog.gz
+  COMMAND gzip -9nkf ${generated}/doc/changelog
+  DEPENDS ${generated}/doc/changelog VERBATIM)
+list(APPEND generated_files ${generated}/doc/changelog.gz)
+install(FILES ${generated}/doc/changelog.gz ${desktop_src}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/chronomate)
+
 add_custom_target(desktop_data ALL DEPENDS ${generated_files})
 
 # `make package`: a Debian package of the same files, its dependencies read from the shared
@@ -64,7 +76,7 @@ add_custom_target(desktop_data ALL DEPENDS ${generated_files})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME chronomate)
 set(CPACK_PACKAGE_VENDOR "Chronomate developers")
-set(CPACK_PACKAGE_CONTACT "Chronomate developers <chronomate@localhost>")
+set(CPACK_PACKAGE_CONTACT "${CHRONOMATE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tray-resident desktop scheduler and personal organizer")
 set(CPACK_PACKAGE_DESCRIPTION "Chronomate fires scheduled tasks on time - a message, a program, or both -
 and drives other applications with scripts of window-title and keystroke steps.
@@ -76,5 +88,4 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 include(CPack)

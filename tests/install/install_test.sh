@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch DESTDIR and checks what lands there: the file list, the
-# desktop entry and AppStream metadata against their validators, and the man pages.
+# desktop entry and AppStream metadata against their validators, and the man pages. Then builds
+# the Debian package from the same build and checks its contents, dependencies and lintian.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -29,6 +30,8 @@ usr/share/chronomate/manual/search.html
 usr/share/chronomate/manual/settings.html
 usr/share/chronomate/manual/synchronize.html
 usr/share/chronomate/manual/tasks.html
+usr/share/doc/chronomate/changelog.gz
+usr/share/doc/chronomate/copyright
 usr/share/icons/hicolor/128x128/apps/chronomate.png
 usr/share/icons/hicolor/16x16/apps/chronomate.png
 usr/share/icons/hicolor/22x22/apps/chronomate.png
@@ -85,6 +88,33 @@ if command -v appstreamcli >/dev/null; then
     || problem "appstreamcli validate found problems"
 else
   echo "SKIP: appstreamcli not installed (appstream)"
+fi
+
+# The package: the same files under /usr, dependencies from dpkg-shlibdeps, lintian clean
+# apart from the placeholder maintainer address (set CHRONOMATE_MAINTAINER for a release).
+if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$dest/package" >/dev/null || problem "cpack failed"
+  deb=$(ls "$dest"/package/*.deb 2>/dev/null | head -1)
+  if [[ -n "$deb" ]]; then
+    contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort)
+    if [[ "$contents" != "$(LC_ALL=C sort <<<"$expected")" ]]; then
+      problem "the package's files differ from the expected list:"
+      diff <(LC_ALL=C sort <<<"$expected") <(echo "$contents") || true
+    fi
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for lib in libqt6widgets6 libsqlite3-0 libxtst6; do
+      grep -q "$lib" <<<"$depends" || problem "the package does not depend on $lib: $depends"
+    done
+    if command -v lintian >/dev/null; then
+      findings=$(lintian --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" 2>&1 \
+        | grep -v "running with root privileges" || true)
+      [[ -z "$findings" ]] || problem "lintian: $findings"
+    else
+      echo "SKIP: lintian not installed"
+    fi
+  fi
+else
+  echo "SKIP: no cpack or dpkg-dev: the package is not built"
 fi
 
 exit $fail
