@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build programs run test bench asan fuzz clean
+.PHONY: all deps configure build programs run test bench asan fuzz clean install uninstall package
 
 all: build
 
@@ -26,6 +26,27 @@ programs: deps configure
 
 run: programs
 	$(BUILD)/src/chronomate $(ARGS)
+
+# The programs, helpers, desktop entry, icons, metadata, manual and man pages under PREFIX
+# (default /usr/local); DESTDIR stages them elsewhere. `make uninstall` removes what the last
+# install wrote, from the list it left in the build folder.
+PREFIX ?= /usr/local
+install: programs
+	cmake --build $(BUILD) -j $(JOBS) --target desktop_data
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing to uninstall: no $(BUILD)/install_manifest.txt"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -fv
+	@# Our own folders (libexec/chronomate, share/chronomate) go too once they are empty.
+	@for d in $$(sed -n 's|^\(.*/chronomate\)/.*|\1|p' $(BUILD)/install_manifest.txt | sort -u); do \
+	  [ -d "$(DESTDIR)$$d" ] && find "$(DESTDIR)$$d" -depth -type d -empty -delete; true; \
+	done
+
+# A Debian package (build/chronomate_VERSION_ARCH.deb) of what `make install` installs, under /usr.
+package: programs
+	cmake --build $(BUILD) -j $(JOBS) --target desktop_data
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	scripts/run-tests $(BUILD)

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: chronomate [--data-dir DIR]\n"
+    "Usage: chronomate [--data-dir DIR]\n"
     "The desktop scheduler: opens its frame, fires due tasks and lives in the tray when minimized.\n"
     "\n"
     "  --data-dir DIR  keep the store, settings, placements and event log in DIR (default:\n"
@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     const bool switchedFromWayland = preferXcbOnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName("chronomate");
+    // Ties our windows to chronomate.desktop: its StartupWMClass is this name, the X11 window
+    // class Qt derives from the application name, and Wayland takes the app id from here.
+    QGuiApplication::setDesktopFileName("chronomate");
     // The frame hides in the tray: closing the last visible window must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     // No application display name: Qt would append it to every window title, and scripts find

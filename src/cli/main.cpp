@@ -19,7 +19,7 @@ namespace {
 
 void printUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: chronomate-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
+                 "Usage: chronomate-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
                  "The terminal program over chronomate's data: tasks, scripts, holidays, categories,\n"
                  "settings, and the task monitor without windows. The data folder is DIR, else\n"
                  "$CHRONOMATE_HOME, else $XDG_DATA_HOME/chronomate. Bad input is one line on stderr and\n"

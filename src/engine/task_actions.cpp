@@ -14,10 +14,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::filesystem::path runningExecutableFolder() {
+// The build defines where the installed helpers sit relative to the installed programs.
+#ifndef CHRONOMATE_HELPER_SUBDIR
+#define CHRONOMATE_HELPER_SUBDIR "../libexec/chronomate"
+#endif
+
+// Beside the running executable (a build tree keeps them there), then the installed helper
+// folder relative to it, so an installed copy works under any prefix.
+std::vector<fs::path> defaultHelperFolders() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path();
+    if (ec) return {};
+    const fs::path folder = self.parent_path();
+    return {folder, (folder / CHRONOMATE_HELPER_SUBDIR).lexically_normal()};
 }
 
 // What the desktop opener should take instead of a program: a URL, or an existing file or
@@ -88,7 +97,7 @@ TaskActions::TaskActions(ProcessLauncher& launcher, Runtime& runtime, EventLog& 
       m_log(log),
       m_dataFolder(std::move(dataFolder)),
       m_queueScript(std::move(queueScript)),
-      m_helperFolder(runningExecutableFolder()) {}
+      m_helperFolders(defaultHelperFolders()) {}
 
 fs::path TaskActions::startFolder(std::string_view startDir) const {
     const std::string_view trimmed = FixedText::trimTrailingBlanks(startDir);
@@ -142,10 +151,13 @@ bool TaskActions::runProgram(std::int32_t taskId, std::string_view command, std:
 
 std::string TaskActions::findHelper(std::string_view name) const {
     const std::string bare(name);
-    if (bare.find('/') != std::string::npos || m_helperFolder.empty()) return bare;
-    const fs::path beside = m_helperFolder / bare;
-    std::error_code ec;
-    if (fs::is_regular_file(beside, ec) && access(beside.c_str(), X_OK) == 0) return beside.string();
+    if (bare.find('/') != std::string::npos) return bare;
+    for (const fs::path& folder : m_helperFolders) {
+        if (folder.empty()) continue;
+        const fs::path candidate = folder / bare;
+        std::error_code ec;
+        if (fs::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
     return bare;  // the launcher searches PATH for a bare name
 }
 

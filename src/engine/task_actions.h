@@ -56,8 +56,9 @@ public:
                 ScriptQueuer queueScript = {});
 
     void setScriptQueuer(ScriptQueuer queueScript) { m_queueScript = std::move(queueScript); }
-    // Where our own helpers are looked for first; by default the running executable's folder.
-    void setHelperFolder(std::filesystem::path folder) { m_helperFolder = std::move(folder); }
+    // Where our own helpers are looked for, in order, before PATH: by default the running
+    // executable's folder (a build tree), then the installed helper folder relative to it.
+    void setHelperFolders(std::vector<std::filesystem::path> folders) { m_helperFolders = std::move(folders); }
 
     // Logs the command and starts it in startDir (blank, missing or not a folder: the data
     // folder); a relative startDir is taken from the data folder. "N/A" starts nothing. Then,
@@ -97,7 +98,7 @@ private:
     EventLog& m_log;
     std::filesystem::path m_dataFolder;
     ScriptQueuer m_queueScript;
-    std::filesystem::path m_helperFolder;
+    std::vector<std::filesystem::path> m_helperFolders;
     ProcessId m_startedProcess = 0;
     std::vector<ProcessId> m_children;
 };

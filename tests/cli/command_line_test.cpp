@@ -58,14 +58,14 @@ TEST_F(CommandLineTest, HelpVersionAndUnknownOptionsTouchNothing) {
         const char* err;  // one line on stderr; stdout is empty
     };
     const std::vector<Case> cases = {
-        {CHRONOMATE_APP, {"--help"}, 0, "usage: chronomate [--data-dir DIR]", nullptr},
-        {CHRONOMATE_APP, {"-h"}, 0, "usage: chronomate", nullptr},
-        {CHRONOMATE_APP, {"--data-dir", "somewhere", "--help"}, 0, "usage: chronomate", nullptr},
+        {CHRONOMATE_APP, {"--help"}, 0, "Usage: chronomate [--data-dir DIR]", nullptr},
+        {CHRONOMATE_APP, {"-h"}, 0, "Usage: chronomate", nullptr},
+        {CHRONOMATE_APP, {"--data-dir", "somewhere", "--help"}, 0, "Usage: chronomate", nullptr},
         {CHRONOMATE_APP, {"--version"}, 0, "chronomate 1.6a (Chronomate 98 1.6a)\n", nullptr},
         {CHRONOMATE_APP, {"--frobnicate"}, 2, nullptr, "chronomate: unknown option \"--frobnicate\""},
         {CHRONOMATE_APP, {"notes.txt"}, 2, nullptr, "chronomate: unexpected argument \"notes.txt\""},
         {CHRONOMATE_APP, {}, 1, nullptr, "chronomate: no display"},
-        {CHRONOMATE_CLI, {"--help"}, 0, "usage: chronomate-cli [--data-dir DIR] COMMAND", nullptr},
+        {CHRONOMATE_CLI, {"--help"}, 0, "Usage: chronomate-cli [--data-dir DIR] COMMAND", nullptr},
         {CHRONOMATE_CLI, {"-h"}, 0, "  config list", nullptr},
         {CHRONOMATE_CLI, {"--version"}, 0, "chronomate-cli 1.6a (Chronomate 98 1.6a)\n", nullptr},
         {CHRONOMATE_CLI, {"--frobnicate"}, 2, nullptr, "chronomate-cli: unknown option \"--frobnicate\""},

@@ -178,12 +178,18 @@ TEST_F(TaskActionsTest, StartsInTheStartFolderElseInTheDataFolder) {
     EXPECT_TRUE(queued.empty()) << "task 0 has no script";
 }
 
-TEST_F(TaskActionsTest, RunsHelpersWithTheirArgumentsBesideUsThenFromPath) {
-    const fs::path helpers = dir / "bin";
+TEST_F(TaskActionsTest, RunsHelpersWithTheirArgumentsFromOurFoldersThenFromPath) {
+    // Beside us first, then the installed folder: a helper only in the second is found there,
+    // one in both comes from the first.
+    const fs::path beside = dir / "bin";
+    const fs::path helpers = dir / "libexec";
     const fs::path marker = dir / "helped";
     writeTool(helpers / "cm-helper", "cm-helper", marker);
-    actions.setHelperFolder(helpers);
+    writeTool(helpers / "cm-both", "cm-both", dir / "unused");
+    writeTool(beside / "cm-both", "cm-both", dir / "unused");
+    actions.setHelperFolders({beside, helpers});
     EXPECT_EQ(actions.findHelper("cm-helper"), (helpers / "cm-helper").string());
+    EXPECT_EQ(actions.findHelper("cm-both"), (beside / "cm-both").string());
     EXPECT_TRUE(actions.runHelper("cm-helper", {"text with \"quotes\" and 'blanks'", ""}));
     EXPECT_EQ(awaitMarker(marker), (Lines{"cm-helper", "text with \"quotes\" and 'blanks'", ""}));
 

@@ -117,7 +117,7 @@ private slots:
         log = std::make_unique<EventLog>(dir->path(), clock, settings);
         actions = std::make_unique<MessageActions>(*schedule, *todo, clock, runtime);
         taskActions = std::make_unique<TaskActions>(launcher, runtime, *log, dir->path());
-        taskActions->setHelperFolder({});
+        taskActions->setHelperFolders({});
         sink = std::make_unique<QtMessageSink>(MessageWindowServices{*actions, sound, clock, settings}, *taskActions);
         router = std::make_unique<MessageRouter>(*sink, runtime, *log, settings);
         sink->setRouter(router.get());
