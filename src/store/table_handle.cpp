@@ -347,7 +347,11 @@ bool TableHandle::batchFresh(bool forward) {
     if (m_connection->writeStamp() != m_batchStamp) return false;
     // Inside this connection's own transaction nobody else can have committed.
     if (m_connection->inTransaction()) return true;
-    return m_connection->dataVersion() == m_batchDataVersion;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_batchCheckedAt < kOtherWritesSeenWithin) return true;
+    if (m_connection->dataVersion() != m_batchDataVersion) return false;
+    m_batchCheckedAt = now;
+    return true;
 }
 
 void TableHandle::dropBatch(bool restartSizes) {
@@ -377,6 +381,7 @@ int TableHandle::fillBatch(bool forward) {
     }
     const bool ownTransaction = m_connection->inTransaction();
     const std::int64_t version = ownTransaction ? -1 : m_connection->dataVersion();
+    m_batchCheckedAt = std::chrono::steady_clock::now();
     const std::string& sql = walk == Walk::Start  ? m_sql->walkStart(m_walkKey, forward, ranged)
                              : walk == Walk::From ? m_sql->walkFrom(m_walkKey, forward, ranged)
                                                   : m_sql->walkAfter(m_walkKey, forward, ranged);

@@ -69,6 +69,11 @@ public:
     void clearRange();
     [[nodiscard]] int next();
     [[nodiscard]] int previous();
+    // next() and previous() serve rows read ahead with one statement. Writes on this process's
+    // connection show at once; a commit by another process shows in the rows read after it, or
+    // at the latest once this much time has passed since it: asking SQLite for each row would
+    // cost a read transaction per row, several times the row itself.
+    static constexpr std::chrono::milliseconds kOtherWritesSeenWithin{1};
     [[nodiscard]] int get(int key);  // exact match on the key's fields of the buffer; 35 when none
     int keyIndex(std::string_view keyName) const { return m_layout.keyIndex(keyName); }
     // The buffer's values of a key's components, texts as the store keeps them; empty for a
@@ -179,6 +184,7 @@ private:
     int m_batchSize = 0;           // the next read's row limit
     WriteStamp m_batchStamp;
     std::int64_t m_batchDataVersion = -1;
+    std::chrono::steady_clock::time_point m_batchCheckedAt;
 };
 
 namespace table_detail {

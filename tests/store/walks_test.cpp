@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <functional>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -310,7 +311,8 @@ TEST_F(WalkTest, RollbackLeavesEveryRowAsItWas) {
 }
 
 // A walk reads rows ahead; whatever changes the table behind its position, through another
-// handle, in a transaction rolled back or in another process, shows in the rows it gives next.
+// handle or in a transaction rolled back shows in the rows it gives next; another process's
+// commit once the walk's read-ahead is older than kOtherWritesSeenWithin.
 TEST_F(WalkTest, AWalkSeesWritesMadeWhileItIsUnderWay) {
     const auto change = [](PersonTable& u) {
         u.record().number = 2;
@@ -347,6 +349,7 @@ TEST_F(WalkTest, AWalkSeesWritesMadeWhileItIsUnderWay) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::this_thread::sleep_for(TableHandle::kOtherWritesSeenWithin);
     };
     struct Case {
         const char* how;
