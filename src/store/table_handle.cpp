@@ -347,6 +347,7 @@ bool TableHandle::batchFresh(bool forward) {
     if (m_connection->writeStamp() != m_batchStamp) return false;
     // Inside this connection's own transaction nobody else can have committed.
     if (m_connection->inTransaction()) return true;
+    if (m_batchDataVersion < 0) return false;
     const auto now = std::chrono::steady_clock::now();
     if (now - m_batchCheckedAt < kOtherWritesSeenWithin) return true;
     if (m_connection->dataVersion() != m_batchDataVersion) return false;
@@ -361,10 +362,10 @@ void TableHandle::dropBatch(bool restartSizes) {
 }
 
 int TableHandle::fillBatch(bool forward) {
-    // A walk that reads one record or a page pays for a few rows; a long walk soon reads
-    // hundreds with each statement.
-    constexpr int kFirstBatch = 16, kLargestBatch = 256;
-    m_batchSize = m_batchSize == 0 ? kFirstBatch : std::min(m_batchSize * 4, kLargestBatch);
+    // A walk that reads one record (the monitor's first due task) pays for that one, a page a
+    // few statements, and a long walk soon reads hundreds of rows with each statement.
+    constexpr int kGrowth = 8, kLargestBatch = 256;
+    m_batchSize = m_batchSize == 0 ? 1 : std::min(m_batchSize * kGrowth, kLargestBatch);
     dropBatch(false);
     const int ranged = m_rangeKey == m_walkKey ? static_cast<int>(m_range.size()) : 0;
     Walk walk = m_walk;
@@ -380,7 +381,9 @@ int TableHandle::fillBatch(bool forward) {
         }
     }
     const bool ownTransaction = m_connection->inTransaction();
-    const std::int64_t version = ownTransaction ? -1 : m_connection->dataVersion();
+    // A walk's first read takes one row, which is served at once: it needs no version to be
+    // checked against later, so a walk that reads one record costs one statement.
+    const std::int64_t version = ownTransaction || m_batchSize == 1 ? -1 : m_connection->dataVersion();
     m_batchCheckedAt = std::chrono::steady_clock::now();
     const std::string& sql = walk == Walk::Start  ? m_sql->walkStart(m_walkKey, forward, ranged)
                              : walk == Walk::From ? m_sql->walkFrom(m_walkKey, forward, ranged)
