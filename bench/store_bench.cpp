@@ -294,16 +294,75 @@ void BM_Add1e5OnePerTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_Add1e5OnePerTransaction)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+double& rawWalkNs() {
+    static double ns = 0;
+    return ns;
+}
+
+// The yardstick of a walk: one statement stepping through the same rows in the same order,
+// reading every column, on a connection of its own.
+void BM_WalkCategory1e5RawSqlite(benchmark::State& state) {
+    const auto file = scheduleStore(100000) / cm::StoreFiles::kStoreFile;
+    const cm::TableSql sql(cm::scheduleLayout(), "s");
+    const int key = cm::keyPlace(cm::ScheduleKey::Category);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_create_collation(db, cm::StoreConnection::kCollation, SQLITE_UTF8, nullptr,
+                             [](void*, int la, const void* a, int lb, const void* b) {
+                                 return cm::CaseFold::compare(
+                                     std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
+                                     std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+                             });
+    sqlite3_exec(db, ("PRAGMA cache_size=-" + std::to_string(cm::StoreConnection::kDefaultCacheKiB)).c_str(), nullptr,
+                 nullptr, nullptr);
+    sqlite3_stmt* walk = nullptr;
+    if (sqlite3_prepare_v2(db, sql.walkStart(key, true).c_str(), -1, &walk, nullptr) != SQLITE_OK)
+        state.SkipWithError(sqlite3_errmsg(db));
+    const int columns = sqlite3_column_count(walk);
+    std::int64_t seen = 0;
+    std::size_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        sqlite3_bind_int64(walk, 1, -1);  // no limit
+        while (sqlite3_step(walk) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(walk, c) == SQLITE_TEXT) {
+                    benchmark::DoNotOptimize(sqlite3_column_text(walk, c));
+                    bytes += static_cast<std::size_t>(sqlite3_column_bytes(walk, c));
+                } else {
+                    benchmark::DoNotOptimize(sqlite3_column_int64(walk, c));
+                }
+            }
+            ++seen;
+        }
+        sqlite3_reset(walk);
+    }
+    rawWalkNs() = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                  static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(bytes);
+    sqlite3_finalize(walk);
+    sqlite3_close(db);
+    state.SetItemsProcessed(seen);
+}
+BENCHMARK(BM_WalkCategory1e5RawSqlite)->Unit(benchmark::kMillisecond);
+
+// A whole walk along a key with next(); ratio_to_raw_sqlite is against the statement above,
+// measured in the same run.
 void BM_WalkCategory1e5(benchmark::State& state) {
     cm::StoreFiles::setDataFolder(scheduleStore(100000));
     ScheduleTable t(cm::scheduleLayout(), kScheduleName);
     cm::bench::must(t.open(), "t.open()");
     const int key = cm::keyPlace(cm::ScheduleKey::Category);
     std::int64_t seen = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         cm::bench::must(t.set(key), "t.set(key)");
         while (t.next() == 0) ++seen;
     }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+    if (seen != 100000 * static_cast<std::int64_t>(state.iterations())) state.SkipWithError("the walk missed rows");
+    if (rawWalkNs() > 0) state.counters["ratio_to_raw_sqlite"] = ns / rawWalkNs();
     state.SetItemsProcessed(seen);
 }
 BENCHMARK(BM_WalkCategory1e5)->Unit(benchmark::kMillisecond);

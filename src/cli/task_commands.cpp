@@ -8,6 +8,9 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <cstdio>
+#include <tuple>
+#include <vector>
 
 #include "base/ascii.h"
 #include "base/date.h"
@@ -478,31 +481,43 @@ std::string printable(std::string_view text) {
 }
 
 // History copies are the completed records the monitor leaves of each run.
-void printListLine(const ScheduleRecord& task, bool history) {
-    if (task.completed && !history) return;
-    std::printf("%d\t%s\t%s\t%s\t%s\t%s%s\n", task.id, cli::isoDate(task.date).c_str(), listTime(task.time).c_str(),
-                printable(task.taskType).c_str(), printable(task.scheduleType).c_str(),
-                printable(task.description).c_str(), task.completed ? "\thistory" : "");
+std::string listLine(const ScheduleRecord& task) {
+    std::string line = std::to_string(task.id) + '\t' + cli::isoDate(task.date) + '\t' + listTime(task.time) + '\t' +
+                       printable(task.taskType) + '\t' + printable(task.scheduleType) + '\t' +
+                       printable(task.description);
+    if (task.completed) line += "\thistory";
+    return line + '\n';
 }
 
 int listTasks(TaskTables& tables, bool history) {
     Table<ScheduleRecord>& schedule = tables.schedule;
-    std::set<std::int32_t> listed;
-    // The monitor's order first: enabled by due moment, then the disabled ones and history.
-    if (schedule.set(keyPlace(ScheduleKey::DateEnabled)) != StoreCode::kOk)
+    // The monitor's order: enabled by due moment, then the disabled ones and history, as
+    // SCH:KeyDateEnabled has them; the tasks that key leaves out (enabled, with neither date nor
+    // time) come last by ID. One walk along the ID key reads them all; the order is made here.
+    struct Line {
+        bool inDueKey;
+        std::int64_t disabled, date, time, rec;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    if (schedule.set(keyPlace(ScheduleKey::ID)) != StoreCode::kOk)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     while (schedule.next() == StoreCode::kOk) {
-        printListLine(schedule.record(), history);
-        listed.insert(schedule.record().id);
+        const ScheduleRecord& task = schedule.record();
+        if (task.completed && !history) continue;
+        const bool inDueKey = task.disabled != 0 || task.date != 0 || task.time != 0;
+        lines.push_back({inDueKey, task.disabled, task.date, task.time, schedule.recordNumber(), listLine(task)});
     }
     if (schedule.lastError().code != StoreCode::kNoRecord)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
-    // Enabled tasks with neither date nor time are not in that key.
-    if (schedule.set(keyPlace(ScheduleKey::ID)) == StoreCode::kOk)
-        while (schedule.next() == StoreCode::kOk)
-            if (!listed.count(schedule.record().id)) printListLine(schedule.record(), history);
-    if (schedule.lastError().code != StoreCode::kNoRecord)
-        return fail("the tasks cannot be read: " + schedule.lastError().text);
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        if (a.inDueKey != b.inDueKey) return a.inDueKey;
+        if (!a.inDueKey) return false;  // by ID, as walked
+        return std::tie(a.disabled, a.date, a.time, a.rec) < std::tie(b.disabled, b.date, b.time, b.rec);
+    });
+    std::string out;
+    for (const Line& line : lines) out += line.text;
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
 

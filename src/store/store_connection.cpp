@@ -105,6 +105,12 @@ std::string Query::columnText(int column) const {
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
 
+std::string_view Query::columnView(int column) const {
+    const auto* text = sqlite3_column_text(m_stmt, column);
+    if (text == nullptr) return {};
+    return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column))};
+}
+
 bool Query::columnIsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
 std::shared_ptr<StoreConnection> StoreConnection::open(const std::filesystem::path& file, bool create,
@@ -214,6 +220,7 @@ sqlite3_stmt* StoreConnection::statement(const std::string& sql, StoreError& err
 }
 
 bool StoreConnection::exec(const std::string& sql, StoreError* error) {
+    ++m_execs;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     if (error != nullptr) *error = lastError(rc);
@@ -225,6 +232,16 @@ std::int64_t StoreConnection::lastInsertRowid() const { return sqlite3_last_inse
 int StoreConnection::changes() const { return sqlite3_changes(m_db); }
 
 bool StoreConnection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+WriteStamp StoreConnection::writeStamp() const {
+    return {sqlite3_total_changes64(m_db), m_execs, sqlite3_get_autocommit(m_db) != 0};
+}
+
+std::int64_t StoreConnection::dataVersion() {
+    Query q(*this, "PRAGMA data_version");
+    if (!q.ok() || q.step() != Query::Step::Row) return -1;
+    return q.columnInt(0);
+}
 
 bool StoreConnection::beginBatch(StoreError& error) {
     if (m_batchOpen || inTransaction()) return true;

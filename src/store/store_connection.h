@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unordered_map>
 
+#include "store/write_stamp.h"
 #include "store/store_error.h"
 
 struct sqlite3;
@@ -34,6 +35,8 @@ public:
     Step step();
     std::int64_t columnInt(int column) const;
     std::string columnText(int column) const;
+    // The text of a column, valid until the next step or the end of the query.
+    std::string_view columnView(int column) const;
     bool columnIsNull(int column) const;
     // Why the statement could not be prepared or the last step failed.
     const StoreError& error() const { return m_error; }
@@ -78,6 +81,10 @@ public:
     std::int64_t lastInsertRowid() const;
     int changes() const;
     bool inTransaction() const;
+    WriteStamp writeStamp() const;
+    // PRAGMA data_version: changes when another connection (or process) commits to the file.
+    // -1 when it cannot be read.
+    std::int64_t dataVersion();
 
     // The streaming batch: one write transaction that callers commit before they return to the
     // event loop. A transaction begun over tables commits an open batch first.
@@ -104,6 +111,7 @@ private:
     bool m_batchOpen = false;
     int m_busyTimeoutMs = kBusyTimeoutMs;
     pid_t m_pid = 0;
+    std::uint64_t m_execs = 0;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
 };
 

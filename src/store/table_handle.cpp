@@ -168,6 +168,7 @@ int TableHandle::close() {
     m_currentRec = 0;
     m_watching = false;
     m_walk = Walk::None;
+    dropBatch(true);
     m_walkKey = -1;
     return code;
 }
@@ -270,6 +271,7 @@ void TableHandle::readRow(const Query& q) {
 int TableHandle::set(int key) {
     if (int code = validKey(key); code != StoreCode::kOk) return code;
     m_walkKey = key;
+    dropBatch(true);
     m_walk = Walk::Start;
     return succeed();
 }
@@ -277,6 +279,7 @@ int TableHandle::set(int key) {
 int TableHandle::setFrom(int key) {
     if (int code = validKey(key); code != StoreCode::kOk) return code;
     m_walkKey = key;
+    dropBatch(true);
     m_walk = Walk::From;
     m_cursor = keyValues(key);
     return succeed();
@@ -285,6 +288,7 @@ int TableHandle::setFrom(int key) {
 int TableHandle::setFrom(int key, const std::vector<FieldValue>& values) {
     if (int code = validKey(key); code != StoreCode::kOk) return code;
     m_walkKey = key;
+    dropBatch(true);
     m_walk = Walk::From;
     m_cursor = keyCursor(key, values);
     return succeed();
@@ -293,6 +297,7 @@ int TableHandle::setFrom(int key, const std::vector<FieldValue>& values) {
 int TableHandle::setAfter(int key, const std::vector<FieldValue>& values, std::int64_t recordNumber) {
     if (int code = validKey(key); code != StoreCode::kOk) return code;
     m_walkKey = key;
+    dropBatch(true);
     m_walk = Walk::After;
     m_cursor = keyCursor(key, values);
     m_cursorRec = recordNumber;
@@ -300,6 +305,7 @@ int TableHandle::setAfter(int key, const std::vector<FieldValue>& values, std::i
 }
 
 void TableHandle::setRange(int key, std::vector<FieldValue> leading) {
+    dropBatch(true);
     if (key < 0 || key >= static_cast<int>(m_layout.keys.size()) || leading.empty()) {
         clearRange();
         return;
@@ -312,6 +318,7 @@ void TableHandle::setRange(int key, std::vector<FieldValue> leading) {
 }
 
 void TableHandle::clearRange() {
+    dropBatch(true);
     m_rangeKey = -1;
     m_range.clear();
 }
@@ -323,6 +330,43 @@ int TableHandle::previous() { return step(false); }
 int TableHandle::step(bool forward) {
     if (int code = requireOpen(); code != StoreCode::kOk) return code;
     if (m_walkKey < 0 || m_walk == Walk::None) return failNoSql(StoreCode::kNoRecord, "No walk has been set");
+    if (!batchFresh(forward)) {
+        if (int code = fillBatch(forward); code != StoreCode::kOk) return code;
+    } else if (m_batchServed == m_batchRows) {
+        if (m_batchComplete) return failNoSql(StoreCode::kNoRecord, forward ? "End of file" : "Beginning of file");
+        if (int code = fillBatch(forward); code != StoreCode::kOk) return code;
+    }
+    if (m_batchServed == m_batchRows)
+        return failNoSql(StoreCode::kNoRecord, forward ? "End of file" : "Beginning of file");
+    serveRow();
+    return succeed();
+}
+
+bool TableHandle::batchFresh(bool forward) {
+    if (!m_batchValid || m_batchForward != forward || m_walk != Walk::After) return false;
+    if (m_connection->writeStamp() != m_batchStamp) return false;
+    // Inside this connection's own transaction nobody else can have committed.
+    if (m_connection->inTransaction()) return true;
+    if (m_batchDataVersion < 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_batchCheckedAt < kOtherWritesSeenWithin) return true;
+    if (m_connection->dataVersion() != m_batchDataVersion) return false;
+    m_batchCheckedAt = now;
+    return true;
+}
+
+void TableHandle::dropBatch(bool restartSizes) {
+    m_batchValid = false;
+    m_batchRows = m_batchServed = 0;
+    if (restartSizes) m_batchSize = 0;
+}
+
+int TableHandle::fillBatch(bool forward) {
+    // A walk that reads one record (the monitor's first due task) pays for that one, a page a
+    // few statements, and a long walk soon reads hundreds of rows with each statement.
+    constexpr int kGrowth = 8, kLargestBatch = 256;
+    m_batchSize = m_batchSize == 0 ? 1 : std::min(m_batchSize * kGrowth, kLargestBatch);
+    dropBatch(false);
     const int ranged = m_rangeKey == m_walkKey ? static_cast<int>(m_range.size()) : 0;
     Walk walk = m_walk;
     if (ranged > 0 && walk != Walk::Start) {
@@ -336,6 +380,11 @@ int TableHandle::step(bool forward) {
             walk = Walk::Start;
         }
     }
+    const bool ownTransaction = m_connection->inTransaction();
+    // A walk's first read takes one row, which is served at once: it needs no version to be
+    // checked against later, so a walk that reads one record costs one statement.
+    const std::int64_t version = ownTransaction || m_batchSize == 1 ? -1 : m_connection->dataVersion();
+    m_batchCheckedAt = std::chrono::steady_clock::now();
     const std::string& sql = walk == Walk::Start  ? m_sql->walkStart(m_walkKey, forward, ranged)
                              : walk == Walk::From ? m_sql->walkFrom(m_walkKey, forward, ranged)
                                                   : m_sql->walkAfter(m_walkKey, forward, ranged);
@@ -346,20 +395,59 @@ int TableHandle::step(bool forward) {
     if (walk != Walk::Start)
         for (std::size_t i = static_cast<std::size_t>(ranged); i < m_cursor.size(); ++i)
             bindValue(q, index++, m_cursor[i]);
-    if (walk == Walk::After) q.bind(index, m_cursorRec);
-    switch (q.step()) {
-    case Query::Step::Row:
-        readRow(q);
-        m_cursor = keyValues(m_walkKey);
-        m_cursorRec = m_currentRec;
-        m_walk = Walk::After;
-        return succeed();
-    case Query::Step::Done:
-        return failNoSql(StoreCode::kNoRecord, forward ? "End of file" : "Beginning of file");
-    case Query::Step::Error:
-        break;
+    if (walk == Walk::After) q.bind(index++, m_cursorRec);
+    q.bind(index, static_cast<std::int64_t>(m_batchSize));
+    const std::size_t width = m_layout.fields.size() + TableSql::kFirstFieldColumn;
+    m_batch.resize(width * static_cast<std::size_t>(m_batchSize));
+    m_batchText.clear();
+    std::size_t rows = 0;
+    for (;;) {
+        const Query::Step result = q.step();
+        if (result == Query::Step::Done) break;
+        if (result == Query::Step::Error) return fail(q.error());
+        Cell* row = &m_batch[rows * width];
+        row[0].number = q.columnInt(0);
+        row[1].number = q.columnInt(1);
+        int column = TableSql::kFirstFieldColumn;
+        for (const FieldDef& f : m_layout.fields) {
+            Cell& cell = row[column];
+            if (f.isText()) {
+                const std::string_view text = q.columnView(column);
+                cell.offset = static_cast<std::uint32_t>(m_batchText.size());
+                cell.length = static_cast<std::uint32_t>(text.size());
+                m_batchText.append(text);
+            } else {
+                cell.number = q.columnInt(column);
+            }
+            ++column;
+        }
+        ++rows;
     }
-    return fail(q.error());
+    m_batchRows = rows;
+    m_batchComplete = rows < static_cast<std::size_t>(m_batchSize);
+    m_batchForward = forward;
+    m_batchStamp = m_connection->writeStamp();
+    m_batchDataVersion = version;
+    m_batchValid = true;
+    return StoreCode::kOk;
+}
+
+void TableHandle::serveRow() {
+    const std::size_t width = m_layout.fields.size() + TableSql::kFirstFieldColumn;
+    const Cell* row = &m_batch[m_batchServed++ * width];
+    m_currentRec = row[0].number;
+    m_currentRev = row[1].number;
+    int column = TableSql::kFirstFieldColumn;
+    for (const FieldDef& f : m_layout.fields) {
+        const Cell& cell = row[column++];
+        if (f.isText())
+            f.setText(m_buffer, std::string_view(m_batchText).substr(cell.offset, cell.length));
+        else
+            f.setInt(m_buffer, cell.number);
+    }
+    m_cursor = keyValues(m_walkKey);
+    m_cursorRec = m_currentRec;
+    m_walk = Walk::After;
 }
 
 int TableHandle::fetchOne(Query& q, bool byKey) {

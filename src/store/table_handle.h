@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "store/layout.h"
+#include "store/write_stamp.h"
 #include "store/store_error.h"
 #include "store/table_sql.h"
 
@@ -67,6 +69,11 @@ public:
     void clearRange();
     [[nodiscard]] int next();
     [[nodiscard]] int previous();
+    // next() and previous() serve rows read ahead with one statement. Writes on this process's
+    // connection show at once; a commit by another process shows in the rows read after it, or
+    // at the latest once this much time has passed since it: asking SQLite for each row would
+    // cost a read transaction per row, several times the row itself.
+    static constexpr std::chrono::milliseconds kOtherWritesSeenWithin{1};
     [[nodiscard]] int get(int key);  // exact match on the key's fields of the buffer; 35 when none
     int keyIndex(std::string_view keyName) const { return m_layout.keyIndex(keyName); }
     // The buffer's values of a key's components, texts as the store keeps them; empty for a
@@ -129,6 +136,11 @@ private:
     void bindFields(class Query& q) const;
     void readRow(const class Query& q);
     int step(bool forward);
+    // Reads up to the batch's next size of rows along the walk with one statement.
+    int fillBatch(bool forward);
+    bool batchFresh(bool forward);
+    void serveRow();
+    void dropBatch(bool restartSizes);
     int fetchOne(class Query& q, bool keepCursor);
     int validKey(int key);
     int requireOpen();
@@ -154,6 +166,25 @@ private:
 
     int m_rangeKey = -1;
     std::vector<FieldValue> m_range;
+
+    // Rows the last walk statement read ahead, past the walk's position in its direction.
+    // next()/previous() serve them while neither this connection nor any other has changed
+    // the file since they were read; otherwise the walk reads again from its position.
+    struct Cell {
+        std::int64_t number = 0;
+        std::uint32_t offset = 0, length = 0;  // a text's bytes in m_batchText
+    };
+    std::vector<Cell> m_batch;  // rec, rev, then the fields, row after row
+    std::string m_batchText;
+    std::size_t m_batchRows = 0;
+    std::size_t m_batchServed = 0;
+    bool m_batchValid = false;
+    bool m_batchForward = true;
+    bool m_batchComplete = false;  // the statement found fewer rows than asked: none lie beyond
+    int m_batchSize = 0;           // the next read's row limit
+    WriteStamp m_batchStamp;
+    std::int64_t m_batchDataVersion = -1;
+    std::chrono::steady_clock::time_point m_batchCheckedAt;
 };
 
 namespace table_detail {

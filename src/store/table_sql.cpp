@@ -48,7 +48,7 @@ TableSql::TableSql(const Layout& layout, std::string table)
         const std::string where = blank.empty() ? " WHERE " : " WHERE " + blank + " AND ";
         const std::string params = placeholders(key.fields.size());
         for (int forward = 0; forward < 2; ++forward) {
-            const std::string order = orderBy(key, forward != 0) + " LIMIT 1";
+            const std::string order = orderBy(key, forward != 0) + " LIMIT ?";
             k.start[forward] = m_select + (blank.empty() ? "" : " WHERE " + blank) + order;
             k.from[forward] = m_select + where + "(" + cols + ") " + (forward ? ">=" : "<=") + " (" + params + ")" + order;
             k.after[forward] =
@@ -82,7 +82,7 @@ const TableSql::WalkSql& TableSql::rangedWalks(int key, int rangeLength) const {
     }
     const std::string params = placeholders(k.fields.size() - static_cast<std::size_t>(rangeLength));
     for (int forward = 0; forward < 2; ++forward) {
-        const std::string order = orderBy(k, forward != 0) + " LIMIT 1";
+        const std::string order = orderBy(k, forward != 0) + " LIMIT ?";
         w.start[forward] = m_select + where + order;
         w.from[forward] = rest.empty() ? w.start[forward]
                                        : m_select + where + " AND (" + rest + ") " + (forward ? ">=" : "<=") + " (" +

@@ -40,12 +40,13 @@ public:
 
     // Along key: from its start (no parameters); from a key value (the key's components;
     // inclusive of that value); after a record (components, rec; exclusive). forward picks
-    // the direction.
+    // the direction. Every walk ends with one more parameter: the most rows to return.
     const std::string& walkStart(int key, bool forward) const { return m_keys[key].start[forward]; }
     const std::string& walkFrom(int key, bool forward) const { return m_keys[key].from[forward]; }
     const std::string& walkAfter(int key, bool forward) const { return m_keys[key].after[forward]; }
     // The same walks within a range: the key's first rangeLength components equal to the
-    // first parameters, the remaining components (and rec) bound after them. Made on first
+    // first parameters, the remaining components (and rec) bound after them, then the row
+    // limit. Made on first
     // use, so a table that never walks a range pays nothing for it.
     const std::string& walkStart(int key, bool forward, int rangeLength) const;
     const std::string& walkFrom(int key, bool forward, int rangeLength) const;

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <functional>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "store/transaction.h"
 #include "store_fixture.h"
@@ -12,6 +16,10 @@ protected:
         StoreFixture::SetUp();
         ASSERT_EQ(t.create(), 0) << t.lastError().text;
         ASSERT_EQ(t.open(), 0) << t.lastError().text;
+        addPeople();
+    }
+
+    void addPeople() {
         // number: name, city, date, flag
         addPerson(t, "müller", 1, "Bonn", 20, 1);
         addPerson(t, "Adams", 2, "", 0, 0);  // blank on the (city, date) and (flag, date) keys
@@ -300,6 +308,78 @@ TEST_F(WalkTest, RollbackLeavesEveryRowAsItWas) {
         ASSERT_TRUE(tx.commit());
     }
     EXPECT_EQ(t.records(), 7);
+}
+
+// A walk reads rows ahead; whatever changes the table behind its position, through another
+// handle or in a transaction rolled back shows in the rows it gives next; another process's
+// commit once the walk's read-ahead is older than kOtherWritesSeenWithin.
+TEST_F(WalkTest, AWalkSeesWritesMadeWhileItIsUnderWay) {
+    const auto change = [](PersonTable& u) {
+        u.record().number = 2;
+        ASSERT_EQ(u.get(0), 0);
+        ASSERT_EQ(u.erase(), 0);
+        u.record().number = 3;
+        ASSERT_EQ(u.get(0), 0);
+        u.record().city = "Köln";
+        ASSERT_EQ(u.put(), 0);
+        addPerson(u, "Late", 7);
+    };
+    const auto inHandle = [&] {
+        PersonTable u(personLayout(), kPersonName);
+        ASSERT_EQ(u.open(), 0);
+        change(u);
+    };
+    const auto inRolledBackTransaction = [&] {
+        PersonTable u(personLayout(), kPersonName);
+        ASSERT_EQ(u.open(), 0);
+        Transaction tx({&u});
+        ASSERT_TRUE(tx.begin());
+        change(u);
+        tx.rollback();
+    };
+    const auto inAnotherProcess = [&] {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PersonTable u(personLayout(), kPersonName);
+            if (u.open() != 0) _exit(1);
+            change(u);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::this_thread::sleep_for(TableHandle::kOtherWritesSeenWithin);
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> write;
+        std::vector<std::int32_t> rest;
+        const char* city3;
+    };
+    const std::vector<Case> cases = {
+        {"another handle", inHandle, {3, 4, 5, 6, 7}, "Köln"},
+        {"a rolled back transaction", inRolledBackTransaction, {2, 3, 4, 5, 6}, "bonn"},
+        {"another process", inAnotherProcess, {3, 4, 5, 6, 7}, "Köln"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_EQ(t.set(0), 0);
+        while (t.next() == 0) ASSERT_EQ(t.erase(), 0);
+        addPeople();
+        ASSERT_EQ(t.set(t.keyIndex("PER:KeyNumber")), 0);
+        ASSERT_EQ(t.next(), 0);
+        EXPECT_EQ(t.record().number, 1);
+        c.write();
+        std::vector<std::int32_t> rest;
+        std::string city3;
+        while (t.next() == 0) {
+            rest.push_back(t.record().number);
+            if (t.record().number == 3) city3 = t.record().city;
+        }
+        EXPECT_EQ(rest, c.rest);
+        EXPECT_EQ(city3, c.city3);
+    }
 }
 
 TEST_F(WalkTest, StreamingBatchesWritesUntilFlush) {
