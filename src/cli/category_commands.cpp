@@ -51,7 +51,7 @@ std::string checkName(const std::string& name) {
 
 int listCategories(Table<CategoryRecord>& categories) {
     std::string out;
-    if (categories.set(categories.keyIndex("CAT:KeyCategory")) == StoreCode::kOk)
+    if (categories.set(keyPlace(CategoryKey::Category)) == StoreCode::kOk)
         while (categories.next() == StoreCode::kOk) out += categories.record().category + '\n';
     if (categories.lastError().code != StoreCode::kNoRecord)
         return fail("the categories cannot be read: " + categories.lastError().text);
@@ -99,7 +99,7 @@ int runCategoryCommand(const std::vector<std::string>& args, const std::filesyst
         status = runForm(FormMode::Insert, 0, args[1], runtime);
     } else {
         categories.record().category = FixedText::stored(args[1], CategoryForm::kWidth);
-        if (categories.get(categories.keyIndex("CAT:KeyCategory")) != StoreCode::kOk)
+        if (categories.get(keyPlace(CategoryKey::Category)) != StoreCode::kOk)
             status = categories.lastError().code == StoreCode::kNotFound
                          ? fail("no category \"" + args[1] + "\"")
                          : fail("the category cannot be read: " + categories.lastError().text);

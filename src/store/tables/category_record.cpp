@@ -12,7 +12,7 @@ const Layout& categoriesLayout() {
         l.fields = {
             field<&R::category>("CAT:Category", FieldType::Text, 20),
         };
-        addKey(l, "CAT:KeyCategory", {"CAT:Category"}, kKeyUnique, "Category");
+        addKey(l, CategoryKey::Category, "CAT:KeyCategory", {"CAT:Category"}, kKeyUnique, "Category");
         return l;
     }();
     return layout;

@@ -14,6 +14,9 @@ struct CategoryRecord {
     friend bool operator==(const CategoryRecord&, const CategoryRecord&) = default;
 };
 
+// The keys of the layout, in its order (see keyPlace()).
+enum class CategoryKey { Category };
+
 const Layout& categoriesLayout();
 
 }  // namespace cm
