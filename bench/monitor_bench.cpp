@@ -33,6 +33,18 @@
 
 namespace {
 
+// A daily "Display Message" task; the benches set its date, time and flags.
+cm::ScheduleRecord dailyReminder(int i) {
+    cm::ScheduleRecord r;
+    r.id = i;
+    r.taskType = "Display Message";
+    r.description = "Reminder " + std::to_string(i);
+    r.scheduleType = "Custom";
+    r.every = 1;
+    r.everyType = "day(s)";
+    return r;
+}
+
 using namespace cm;
 
 class NoWindows final : public MessageSink {
@@ -61,13 +73,7 @@ public:
         cm::bench::must(tx.begin(), "tx.begin()");
         for (int i = 1; i <= rows; ++i) {
             ScheduleRecord& r = schedule.record();
-            r = {};
-            r.id = i;
-            r.taskType = "Display Message";
-            r.description = "Reminder " + std::to_string(i);
-            r.scheduleType = "Custom";
-            r.every = 1;
-            r.everyType = "day(s)";
+            r = dailyReminder(i);
             r.disabled = random() % 4 == 0;
             r.date = base + static_cast<std::int32_t>(random() % 3650);
             r.time = static_cast<std::int32_t>(random() % Time::kOneDay) + 1;
@@ -147,13 +153,7 @@ public:
         cm::bench::must(tx.begin(), "tx.begin()");
         for (int i = 1; i <= rows + 100; ++i) {
             ScheduleRecord& r = schedule.record();
-            r = {};
-            r.id = i;
-            r.taskType = "Display Message";
-            r.description = "Reminder " + std::to_string(i);
-            r.scheduleType = "Custom";
-            r.every = 1;
-            r.everyType = "day(s)";
+            r = dailyReminder(i);
             r.disabled = r.completed = i <= rows;
             r.date = today - 300 + static_cast<std::int32_t>(random() % 300);
             r.time = static_cast<std::int32_t>(random() % Time::kOneDay) + 1;
