@@ -156,6 +156,9 @@ void Monitor::noteDueRead(const StoreError& error) {
         m_dueReadErrorShown.clear();
         return;
     }
+    // A store another station holds for a moment (a network store keeps the rollback journal,
+    // whose readers wait on writers) is no fault: the next tick reads again, quietly.
+    if (error.code == StoreCode::kFileLocked) return;
     const std::string described = error.describe();
     if (described == m_dueReadErrorShown) return;
     m_dueReadErrorShown = described;
