@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSessionManager>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/single_instance.h"
@@ -44,12 +45,18 @@
 namespace cm {
 namespace {
 
-constexpr const char* kWaylandSection = "Desktop";
+constexpr const char* kNoticeSection = "Desktop";
 constexpr const char* kWaylandNoticeKey = "WaylandNoticeShown";
 constexpr const char* kWaylandNotice =
     "Chronomate runs its windows through XWayland in this Wayland session.\n\n"
     "Scripts can find, focus and type into X11 windows only; windows of native Wayland "
     "programs are out of their reach.";
+constexpr const char* kStandbyNoticeKey = "StandbyNoticeShown";
+constexpr const char* kStandbyNotice =
+    "Another Chronomate monitor, such as the chronomate-cli user service, fires the tasks of this "
+    "data folder.\n\nThis window shows and edits your tasks and takes over firing them when that "
+    "monitor ends.";
+constexpr int kTakeoverPollMs = 5000;
 
 std::string declared(std::string_view table) { return std::string(findTable(table)->declaredName); }
 
@@ -80,8 +87,10 @@ void openStartUpWindows(MainWindow& frame, const std::vector<StartUpWindow>& win
     for (const StartUpWindow window : windows) frame.trigger(StartUp::openingCommand(window));
 }
 
-DesktopProgram::DesktopProgram(std::filesystem::path dataFolder)
+DesktopProgram::DesktopProgram(std::filesystem::path dataFolder, std::optional<InstanceLock> lock, bool startInTray)
     : m_dataFolder(std::move(dataFolder)),
+      m_lock(std::move(lock)),
+      m_startInTray(startInTray),
       m_sound([] { QApplication::beep(); }),
       m_app(ApplicationPorts{m_runtime, m_clock, m_timers, m_sound, m_launcher, m_relay, m_frame}, m_dataFolder) {
     m_runtime.setFrame(&m_frame);
@@ -107,12 +116,14 @@ int DesktopProgram::run(bool switchedFromWayland) {
     m_frame.show();
     // The frame's list buttons follow whichever list window is active from now on.
     new ListFocusHub(m_frame);
+    if (m_startInTray) m_app.startUp().startInTray();
     const std::vector<StartUpWindow> windows = m_app.start();
     if (!m_app.ok()) return 1;
 
     Monitor* monitor = m_app.monitor();
     m_runtime.setMonitor(monitor);
     m_frame.setMonitor(monitor);
+    if (!m_lock) watchForTakeover();
     monitor->setHooks(&m_frame);
     startScripts();
     if (!m_scripts) return 1;
@@ -151,6 +162,7 @@ int DesktopProgram::run(bool switchedFromWayland) {
     connect(app, &QCoreApplication::aboutToQuit, this, &DesktopProgram::shutDown);
 
     if (switchedFromWayland || X11Session::waylandSession()) tellAboutWayland();
+    if (!m_lock) tellAboutStandby();
     return QApplication::exec();
 }
 
@@ -193,6 +205,7 @@ void DesktopProgram::connectCommands() {
         auto store = std::make_shared<SettingsStore>(m_app.startUp().configuration(), m_runtime,
                                                      SettingsFiles{m_dataFolder, {}});
         auto options = std::make_shared<OptionsController>(m_app.settings(), *store, m_runtime);
+        options->setLoginStart(AutostartEntry(), QCoreApplication::applicationFilePath().toStdString(), m_dataFolder);
         auto housekeeping = std::make_shared<Housekeeping>(m_runtime, m_app.startUp().schedule(), *m_todo,
                                                            *m_app.deleter(), m_dataFolder);
         housekeeping->setScriptQueueEmptier([this] {
@@ -251,13 +264,36 @@ void DesktopProgram::openCategories() {
     if (m_categories) m_categories->showIn(*m_frame.mdiArea());
 }
 
-void DesktopProgram::tellAboutWayland() {
+void DesktopProgram::tellAboutWayland() { showNoticeOnce(kWaylandNoticeKey, kWaylandNotice); }
+
+// Polls the folder's lock while another monitor holds it; the first tick after taking it fires.
+void DesktopProgram::watchForTakeover() {
+    m_app.monitor()->setStandby(true);
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        m_lock = InstanceLock::tryAcquire(m_dataFolder);
+        if (!m_lock) return;
+        poll->deleteLater();
+        m_app.monitor()->setStandby(false);
+    });
+    poll->start(kTakeoverPollMs);
+}
+
+void DesktopProgram::tellAboutStandby() {
+    std::string text = kStandbyNotice;
+    if (const auto pid = InstanceLock::holderPid(m_dataFolder)) text += "\n\nMonitor process: " + std::to_string(*pid);
+    showNoticeOnce(kStandbyNoticeKey, text);
+}
+
+// A notice about how the program runs on this desktop, shown the first time only.
+void DesktopProgram::showNoticeOnce(const char* key, std::string text) {
     const std::filesystem::path ini = m_dataFolder / std::string(SettingsStore::kProgramIni);
     IniFile file(ini);
-    if (file.read(kWaylandSection, kWaylandNoticeKey) == "1") return;
-    file.write(kWaylandSection, kWaylandNoticeKey, "1");
+    if (file.read(kNoticeSection, key) == "1") return;
+    // Not written: the notice comes again next time, which is better than never.
+    if (!file.write(kNoticeSection, key, "1")) std::fprintf(stderr, "chronomate: cannot write %s\n", ini.c_str());
     MessageBoxRequest box;
-    box.text = kWaylandNotice;
+    box.text = std::move(text);
     box.title = Version::kProductName;
     box.icon = MessageIcon::Information;
     QMetaObject::invokeMethod(this, [this, box] { m_runtime.messageBox(box); }, Qt::QueuedConnection);

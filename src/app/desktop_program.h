@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "base/instance_lock.h"
 #include "engine/message_router.h"
 #include "platform/posix/posix_process_launcher.h"
 #include "platform/qt/qt_sound.h"
@@ -66,7 +68,9 @@ void openStartUpWindows(MainWindow& frame, const std::vector<StartUpWindow>& win
 class DesktopProgram final : public QObject {
     Q_OBJECT
 public:
-    explicit DesktopProgram(std::filesystem::path dataFolder);
+    // Without the folder's lock another monitor fires the tasks: the program starts in standby
+    // and takes the lock over when that monitor ends.
+    DesktopProgram(std::filesystem::path dataFolder, std::optional<InstanceLock> lock, bool startInTray);
     ~DesktopProgram() override;
 
     // Opens the frame and runs the event loop; the exit status.
@@ -80,9 +84,14 @@ private:
     void openCategories();
     void startScripts();
     void tellAboutWayland();
+    void watchForTakeover();
+    void tellAboutStandby();
+    void showNoticeOnce(const char* key, std::string text);
     void shutDown();
 
     std::filesystem::path m_dataFolder;
+    std::optional<InstanceLock> m_lock;
+    bool m_startInTray = false;
     SystemClock m_clock;
     QtTimers m_timers;
     PosixProcessLauncher m_launcher;

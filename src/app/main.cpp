@@ -21,10 +21,29 @@ constexpr const char* kUsage =
     "\n"
     "  --data-dir DIR  keep the store, settings, placements and event log in DIR (default:\n"
     "                  $CHRONOMATE_HOME, else $XDG_DATA_HOME/chronomate)\n"
+    "  --tray          start in the tray, as the login start does\n"
     "  -h, --help      print this help and exit\n"
     "  --version       print the version and exit\n"
     "\n"
+    "\n"
+    "When another monitor already fires the folder's tasks (the chronomate-cli user service),\n"
+    "the program shows and edits them and takes over firing when that monitor ends.\n"
     "chronomate-cli is the terminal program over the same data (chronomate-cli --help).\n";
+
+// Takes "--tray" out of the arguments; true when it was there.
+bool takeTrayArgument(int& argc, char** argv) {
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--tray")
+            found = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return found;
+}
 
 // --help, --version and anything the program does not know are answered before Qt or the data
 // folder are touched, so they work without a display and leave no folder behind. The exit
@@ -74,6 +93,7 @@ bool preferXcbOnWayland() {
 
 int main(int argc, char** argv) {
     const auto dataDirArg = cm::DataFolder::takeDataDirArgument(argc, argv);
+    const bool startInTray = takeTrayArgument(argc, argv);
     if (const auto status = answerCommandLine(argc, argv)) return *status;
     if (!haveDisplay()) {
         std::fprintf(stderr, "chronomate: no display to open (DISPLAY is not set); chronomate-cli run runs the "
@@ -103,12 +123,16 @@ int main(int argc, char** argv) {
     if (!lock) {
         // Another chronomate runs the monitor on this folder: bring it to the front instead.
         if (cm::SingleInstance::askToRaise(folder.path)) return 0;
-        std::fprintf(stderr, "chronomate: %s\n", lockError.c_str());
-        return 1;
+        // A monitor without windows (the user service, a terminal run) holds the folder: this
+        // program opens in standby, and takes over when that one ends.
+        if (!cm::InstanceLock::holderPid(folder.path)) {
+            std::fprintf(stderr, "chronomate: %s\n", lockError.c_str());
+            return 1;
+        }
     }
 
     cm::StartUp::startStoreCheck(folder.path);
-    cm::DesktopProgram program(folder.path);
+    cm::DesktopProgram program(folder.path, std::move(lock), startInTray);
     cm::QuitOnSignals::install();
     cm::QuitOnSignals::connect(app, [&program] { program.quit(); });
     return program.run(switchedFromWayland);

@@ -79,8 +79,16 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+
+std::string_view newlineOf(std::string_view content) {
+    const size_t newline = content.find('\n');
+    return newline != std::string_view::npos && newline > 0 && content[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+}  // namespace
+
 // A reader, or a crash, sees either the old file or the new one, never half of one.
-bool replaceAtomically(const fs::path& path, std::string_view content) {
+bool replaceFileAtomically(const fs::path& path, std::string_view content) {
     static std::atomic<unsigned> counter{0};
     const fs::path target = followSymlinks(path);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -117,13 +125,6 @@ bool replaceAtomically(const fs::path& path, std::string_view content) {
     }
     return true;
 }
-
-std::string_view newlineOf(std::string_view content) {
-    const size_t newline = content.find('\n');
-    return newline != std::string_view::npos && newline > 0 && content[newline - 1] == '\r' ? "\r\n" : "\n";
-}
-
-}  // namespace
 
 IniText::IniText(std::string content) : m_content(std::move(content)) { parse(); }
 
@@ -300,7 +301,7 @@ bool IniFile::write(const std::vector<IniEntry>& entries) {
     IniText text(content);
     for (const Change& change : changes) text.set(change.section, change.key, change.value);
     // Judged on the outcome, so a key set and set back does not rewrite the file either.
-    return text.content() == content || replaceAtomically(m_path, text.content());
+    return text.content() == content || replaceFileAtomically(m_path, text.content());
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key) {
@@ -309,16 +310,17 @@ bool IniFile::removeKey(std::string_view section, std::string_view key) {
     if (status == IniRead::Missing) return true;
     if (status != IniRead::Ok) return false;
     IniText text(std::move(content));
-    return !text.remove(section, key) || replaceAtomically(m_path, text.content());
+    return !text.remove(section, key) || replaceFileAtomically(m_path, text.content());
+}
+
+fs::path configHome(const EnvLookup& env) {
+    if (auto config = env("XDG_CONFIG_HOME"); config && fs::path(*config).is_absolute()) return fs::path(*config);
+    const std::optional<fs::path> home = DataFolder::homeFolder(env);
+    return (home ? *home : fs::path(".")) / ".config";
 }
 
 fs::path IniFile::systemIniPath(const EnvLookup& env) {
-    const fs::path relative = fs::path(DataFolder::kFolderName) / "system.ini";
-    if (auto config = env("XDG_CONFIG_HOME"); config && fs::path(*config).is_absolute()) {
-        return fs::path(*config) / relative;
-    }
-    const std::optional<fs::path> home = DataFolder::homeFolder(env);
-    return (home ? *home : fs::path(".")) / ".config" / relative;
+    return configHome(env) / DataFolder::kFolderName / "system.ini";
 }
 
 fs::path resolveIniPath(const fs::path& file, const fs::path& dataFolder) {

@@ -93,6 +93,14 @@ private:
 // windows and processes edit it too. Writes replace the file atomically and keep its mode.
 // A file larger than kMaxSize is neither read nor written: it reads as empty (the defaults),
 // and load() tells so, for the caller to name the file to the user.
+// Replaces the file's content so that a reader, or a crash, sees either the old file or the
+// new one; a new file's mode follows the umask, an existing one keeps its mode. False on failure,
+// the old file untouched.
+bool replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+std::filesystem::path configHome(const EnvLookup& env = processEnvironment);
+
 class IniFile {
 public:
     static constexpr std::size_t kMaxSize = 1024 * 1024;

@@ -10,6 +10,7 @@
 #include "cli/holiday_commands.h"
 #include "cli/run_command.h"
 #include "cli/script_commands.h"
+#include "cli/service_command.h"
 #include "cli/store_commands.h"
 #include "cli/sync_command.h"
 #include "cli/task_commands.h"
@@ -37,11 +38,13 @@ void printUsage(std::FILE* out) {
     cm::printRunUsage(out);
     cm::printStoreUsage(out);
     cm::printSyncUsage(out);
+    cm::printServiceUsage(out);
 }
 
 bool isKnownCommand(const std::string& command) {
     static const std::set<std::string> kCommands = {"data-dir", "holiday", "category", "config", "script",
-                                                    "run",      "check",   "recover",  "sync"};
+                                                    "run",      "check",   "recover",  "sync",
+                                                    "service"};
     return kCommands.count(command) > 0 || cm::isTaskCommand(command);
 }
 
@@ -95,5 +98,6 @@ int main(int argc, char** argv) {
     if (command == "check") return cm::runCheckCommand(args, folder.path);
     if (command == "recover") return cm::runRecoverCommand(args, folder.path);
     if (command == "sync") return cm::runSyncCommand(args, folder.path);
+    if (command == "service") return cm::runServiceCommand(args, folder.path);
     return 2;
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <charconv>
 #include <chrono>
+#include <thread>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,7 @@ namespace cm {
 namespace fs = std::filesystem;
 
 namespace {
+constexpr auto kLockPollInterval = std::chrono::seconds(2);
 
 using cli::fail;
 
@@ -171,6 +173,7 @@ struct Desktop {
 struct RunOptions {
     std::optional<long> seconds;
     bool yes = false;
+    bool wait = false;
 };
 
 std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -178,6 +181,8 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--yes") {
             options.yes = true;
+        } else if (args[i] == "--wait") {
+            options.wait = true;
         } else if (args[i] == "--seconds" && i + 1 < args.size()) {
             const std::string& text = args[++i];
             long value = 0;
@@ -188,7 +193,7 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
             }
             options.seconds = value;
         } else {
-            error = "usage: run [--seconds S] [--yes]";
+            error = "usage: run [--seconds S] [--yes] [--wait]";
             return std::nullopt;
         }
     }
@@ -199,10 +204,11 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
 
 void printRunUsage(std::FILE* out) {
     std::fprintf(out,
-                 "  run [--seconds S] [--yes]\n"
+                 "  run [--seconds S] [--yes] [--wait]\n"
                  "                          run the task monitor in the terminal until Ctrl+C, SIGTERM or S\n"
                  "                          seconds; messages are printed and notified, questions take their\n"
-                 "                          default answer (Yes with --yes); one monitor per data folder\n");
+                 "                          default answer (Yes with --yes); one monitor per data folder:\n"
+                 "                          --wait waits while another one (the desktop program) runs\n");
 }
 
 int runMonitorCommand(const std::vector<std::string>& args, const fs::path& dataFolder) {
@@ -211,8 +217,16 @@ int runMonitorCommand(const std::vector<std::string>& args, const fs::path& data
     if (!options) return fail(error);
     if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
     auto lock = InstanceLock::tryAcquire(dataFolder, &error);
-    // The lock's own text names the folder and the process holding it.
-    if (!lock) return fail(error);
+    // The lock's own text names the folder and the process holding it. A lock file that cannot
+    // be opened is no reason to wait.
+    if (!lock && (!options->wait || !InstanceLock::holderPid(dataFolder))) return fail(error);
+    if (!lock) {
+        std::fprintf(stderr, "chronomate-cli: %s Waiting until it ends.\n", error.c_str());
+        std::fflush(stderr);
+        // Until the lock is ours nothing needs cleaning up: a signal simply ends the process.
+        while (!(lock = InstanceLock::tryAcquire(dataFolder))) std::this_thread::sleep_for(kLockPollInterval);
+        std::fprintf(stderr, "chronomate-cli: the data folder is free; the monitor runs.\n");
+    }
     if (!DataFolder::makeCurrent(dataFolder, &error)) return fail(error);
     StartUp::startStoreCheck(dataFolder);
     // Caught from the moment the lock is held; one that comes during start-up waits for the loop.

@@ -106,7 +106,9 @@ void Monitor::tick() {
 
 void Monitor::runActiveSteps() {
     const bool sending = m_stepper && m_stepper->sending();
-    if (!sending) {
+    if (m_standby) {
+        m_ctx.runtime.setStatusText(2, kStandbyStatus);
+    } else if (!sending) {
         dueCheck();
         m_warning.check();
         if (m_history.run()) m_ctx.runtime.postEvent(kScheduleChangedEvent);

@@ -99,6 +99,7 @@ public:
     static constexpr std::string_view kInactiveTitleSuffix = " (Inactive)";
     static constexpr std::string_view kInactiveStatus = "Inactive";
     static constexpr std::string_view kNextPrefix = "Next: ";
+    static constexpr std::string_view kStandbyStatus = "Tasks fired by another monitor";
     static constexpr std::string_view kScriptIndicator = "*";
     static constexpr std::string_view kBeepAlarm = "BEEP";
     static constexpr std::string_view kNormalTrayIcon = "tray_ico";
@@ -135,6 +136,10 @@ public:
         if (m_holds > 0) --m_holds;
     }
     bool held() const { return m_holds > 0; }
+    // Another process monitors the data folder (the user service): the ticks go on for the
+    // clock and the script queue, but fire, warn about and expire nothing, so no task runs twice.
+    void setStandby(bool standby) { m_standby = standby; }
+    bool standby() const { return m_standby; }
     bool inTick() const { return m_inTick; }
 
     // The period the last tick chose: what the next tick is armed with.
@@ -174,6 +179,7 @@ private:
     bool m_running = false;
     bool m_inTick = false;
     int m_holds = 0;
+    bool m_standby = false;
     std::int32_t m_period = kNormalPeriod;
     bool m_scriptRunning = false;
     std::string m_dueReadErrorShown;

@@ -33,6 +33,7 @@ struct Settings {
     std::string dateFormat = "d3";        // "DateFormat", a date picture name
     bool useWinMessage = false;           // "UseWinMessage"
     std::int32_t maxClipboardEntries = 50;// "MaxClipboardEntries"
+    bool desktopNotifications = true;     // "DesktopNotifications": messages also notified while in the tray
 
     // Derived and outside the Configuration table.
     std::string recordUser;               // 40 characters: "UserID" when "MultiUser" is on, else blank

@@ -56,6 +56,31 @@ void OptionsController::setBurstSize(std::int32_t characters) {
     m_burstSize = std::clamp(characters, kMinBurstSize, kMaxBurstSize);
 }
 
+void OptionsController::setLoginStart(AutostartEntry entry, std::filesystem::path program,
+                                      std::filesystem::path dataFolder) {
+    const bool on = entry.enabled();
+    m_login = LoginStart{std::move(entry), std::move(program), std::move(dataFolder), on};
+    m_startAtLogin = on;
+}
+
+bool OptionsController::applyLoginStart() {
+    if (!m_login || m_startAtLogin == m_login->opened) return true;
+    std::string error;
+    const bool done = m_startAtLogin ? m_login->entry.enable(m_login->program, m_login->dataFolder, error)
+                                     : m_login->entry.disable(error);
+    if (done) {
+        m_login->opened = m_startAtLogin;
+        return true;
+    }
+    MessageBoxRequest box;
+    box.text = error;
+    box.title = std::string(kCaption);
+    box.icon = MessageIcon::Exclamation;
+    box.buttons = kButtonOk;
+    m_runtime.messageBox(box);
+    return false;
+}
+
 void OptionsController::selectDateFormat(std::string_view description) { m_dateFormat = std::string(description); }
 
 std::int32_t OptionsController::storedRepeatInterval(std::int32_t seconds) {
@@ -94,6 +119,7 @@ bool OptionsController::ok() {
         {"RepeatAlarmInterval", std::to_string(s.repeatAlarmInterval)},
         {"ScriptingDelay", std::to_string(m_sendInterval)},
         {"BurstSize", std::to_string(m_burstSize)},
+        {"DesktopNotifications", flagText(s.desktopNotifications)},
     };
     bool stored = m_store.putSettings(batch);
     s.scriptingDelay = std::max(SettingsStore::kMinScriptingDelay, m_sendInterval);
@@ -109,7 +135,7 @@ bool OptionsController::ok() {
     s.dateFormat = DateFormatChoices::pictureOf(m_dateFormat);
     stored = m_store.putSetting("DateFormat", std::string_view(s.dateFormat)) && stored;
     m_openedDateFormat = m_dateFormat;
-    return stored;
+    return applyLoginStart() && stored;
 }
 
 void OptionsController::cancel() { m_store.loadSettings(m_settings); }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/desktop_entries.h"
 
 namespace cm {
 
@@ -62,6 +66,14 @@ public:
     const std::string& dateFormat() const { return m_dateFormat; }
     void selectDateFormat(std::string_view description);
 
+    // "Start Chronomate when I log in" shows only when the program that would be started and its
+    // data folder are given. The box reads the autostart entry as the window opens; OK writes
+    // or removes the entry when the box changed.
+    void setLoginStart(AutostartEntry entry, std::filesystem::path program, std::filesystem::path dataFolder);
+    bool hasLoginStart() const { return m_login.has_value(); }
+    bool startAtLogin() const { return m_startAtLogin; }
+    void setStartAtLogin(bool on) { m_startAtLogin = on; }
+
     // "&OK": stores the settings, the repeat interval and the Scripting tab in one batch, tells
     // the user when the date format changed and stores it. False when a value failed to store
     // (its message was shown). The window closes either way.
@@ -80,6 +92,16 @@ private:
     std::int32_t m_burstSize;
     std::string m_openedDateFormat;
     std::string m_dateFormat;
+    struct LoginStart {
+        AutostartEntry entry;
+        std::filesystem::path program;
+        std::filesystem::path dataFolder;
+        bool opened = false;
+    };
+    std::optional<LoginStart> m_login;
+    bool m_startAtLogin = false;
+
+    bool applyLoginStart();
 };
 
 }  // namespace cm

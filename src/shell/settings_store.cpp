@@ -135,6 +135,7 @@ std::span<const KnownSetting> SettingsStore::knownSettings() {
         {"MaximizeOnRun", ""},         {"Debug", ""},              {"ScriptingDelay", ""},
         {"BurstSize", ""},             {"DateFormat", kDefaultDateFormat, true},
         {"UseWinMessage", ""},         {"MaxClipboardEntries", kDefaultMaxClipboardEntries},
+        {"DesktopNotifications", "1"},
         {"Version", ""},
     };
     return kKnown;
@@ -263,6 +264,8 @@ void SettingsStore::loadSettings(Settings& s) {
     // 0 or less keeps every entry; only a count beyond the window's range is refused.
     s.maxClipboardEntries = number("MaxClipboardEntries", kDefaultMaxClipboardEntries,
                                    std::numeric_limits<std::int32_t>::min(), kMaxClipboardEntries);
+
+    s.desktopNotifications = number("DesktopNotifications", "1") != 0;
 
     s.recordUser.clear();
     if (s.multiUser) {

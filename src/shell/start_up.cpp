@@ -96,10 +96,11 @@ std::vector<StartUpWindow> StartUp::settingsStep() {
     store.storeVersion();
     store.loadSettings(m_settings);
     std::vector<StartUpWindow> windows = startUpWindows(m_settings);
-    if (m_settings.startUpMinimized) m_frame.iconize();
+    const bool minimized = m_settings.startUpMinimized || m_startInTray;
+    if (minimized) m_frame.iconize();
     m_startDate = m_clock.today();
     m_log.logEvent(kStartedEvent, Version::kFullTitle);
-    if (m_settings.startUpMinimized) m_frame.sendToTray();
+    if (minimized) m_frame.sendToTray();
     m_normalTrayIcon = kInitialTrayIcon;
     return windows;
 }

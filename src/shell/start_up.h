@@ -86,6 +86,8 @@ public:
 
     // The settings step, once the window is open. Returns the start-up windows to open.
     std::vector<StartUpWindow> settingsStep();
+    // This start goes to the tray whatever "StartUpMinimized" says (the login start's option).
+    void startInTray() { m_startInTray = true; }
 
     // The frame's closing routine. Runs once; later calls do nothing.
     void shutDown();
@@ -133,6 +135,7 @@ private:
     std::string m_normalTrayIcon;
     bool m_opened = false;
     bool m_shutDown = false;
+    bool m_startInTray = false;
 };
 
 }  // namespace cm

@@ -356,6 +356,25 @@ TEST_F(MonitorTest, InactiveSchedulerFiresNothingAndQueuedScriptsWait) {
     EXPECT_EQ(timers.lastDelay(), 500ms);
 }
 
+TEST_F(MonitorTest, StandbyFiresNothingButRunsTheScriptQueueAndFiresOnceLeft) {
+    settings.historyExpires = 1;
+    addTask(daily(2026, 3, 2));
+    stepper.queued = 3;
+    monitor.setStandby(true);
+
+    monitor.start();
+    timers.advance(2500ms);
+
+    EXPECT_TRUE(programsRun().empty());
+    EXPECT_GT(stepper.steps, 0);
+    EXPECT_EQ(runtime.statusZones[2], "Tasks fired by another monitor");
+    EXPECT_EQ(monitor.historyExpiry().lastCheckDay(), 0);
+
+    monitor.setStandby(false);
+    ASSERT_TRUE(timers.fireNext());
+    EXPECT_EQ(programsRun().size(), 1u);
+}
+
 TEST_F(MonitorTest, TitleStatusZonesAndTrayTipFollowTheNextTask) {
     struct IconizedFrame : MonitorHooks {
         bool frameIconized() const override { return true; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,7 +101,7 @@ TEST_F(OptionsTest, OkStoresInOrderInOneBatch) {
         {"UseExternalMessage", "0"}, {"MultiUser", "0"},          {"UserID", "Ann"},
         {"LogEvents", "0"},          {"MonitorClipboard", "0"},   {"UseModalMessage", "0"},
         {"MaxClipboardEntries", "50"}, {"RepeatAlarmInterval", "5"}, {"ScriptingDelay", "50"},
-        {"BurstSize", "4"},          {"DateFormat", "d3"},
+        {"BurstSize", "4"},          {"DesktopNotifications", "1"}, {"DateFormat", "d3"},
     };
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(settings.repeatAlarmInterval, 5);
@@ -160,6 +162,66 @@ TEST_F(OptionsTest, DateFormatChange) {
     EXPECT_EQ(odd.dateFormat(), "zz") << "a value without a description shows as itself";
     odd.ok();
     EXPECT_EQ(store.getSetting("DateFormat"), "zz");
+}
+
+// The login box reads the entry, not a setting: an entry removed behind the program's back
+// shows as off; OK writes or removes it only when the box changed, and a failure is shown.
+TEST_F(OptionsTest, LoginStartFollowsTheAutostartEntry) {
+    const std::filesystem::path file = dir / "autostart" / "chronomate.desktop";
+    OptionsController options(settings, store, runtime);
+    options.setLoginStart(AutostartEntry(file), "/usr/bin/chronomate", dir / "data");
+    ASSERT_TRUE(options.hasLoginStart());
+    EXPECT_FALSE(options.startAtLogin());
+
+    options.setStartAtLogin(true);
+    EXPECT_TRUE(options.ok());
+    EXPECT_TRUE(AutostartEntry(file).enabled());
+    EXPECT_NE(readFile(file).find("Exec=/usr/bin/chronomate --data-dir " + (dir / "data").string() + " --tray\n"),
+              std::string::npos);
+
+    std::ofstream(file, std::ios::app) << "Hidden=true\n";
+    OptionsController reopened(settings, store, runtime);
+    reopened.setLoginStart(AutostartEntry(file), "/usr/bin/chronomate", dir / "data");
+    EXPECT_FALSE(reopened.startAtLogin());
+    reopened.setStartAtLogin(true);
+    reopened.setStartAtLogin(false);
+    EXPECT_TRUE(reopened.ok());
+    EXPECT_TRUE(std::filesystem::exists(file)) << "an unchanged box leaves the file alone";
+
+    // A folder where the entry should go cannot be replaced by a file.
+    const std::filesystem::path blocked = dir / "blocked";
+    std::filesystem::create_directories(blocked / "x");
+    OptionsController failing(settings, store, runtime);
+    failing.setLoginStart(AutostartEntry(blocked), "/usr/bin/chronomate", dir / "data");
+    failing.setStartAtLogin(true);
+    EXPECT_FALSE(failing.ok());
+    ASSERT_EQ(runtime.boxes().size(), 1u);
+    EXPECT_NE(runtime.lastBox().request.text.find(blocked.string()), std::string::npos);
+}
+
+TEST(DesktopEntryQuoting, ArgumentsSurviveTheLaunchersAndUnitFiles) {
+    struct Case {
+        std::string argument;
+        std::optional<std::string> desktop;
+        std::optional<std::string> systemd;
+    };
+    const Case cases[] = {
+        {"/usr/bin/chronomate", "/usr/bin/chronomate", "\"/usr/bin/chronomate\""},
+        {"/home/a b/data", "\"/home/a b/data\"", "\"/home/a b/data\""},
+        {"/tmp/50%", "/tmp/50%%", "\"/tmp/50%%\""},
+        {"/tmp/a\"b$c\\d", "\"/tmp/a\\\\\"b\\\\$c\\\\\\\\d\"", "\"/tmp/a\\\"b$$c\\\\d\""},
+        {"/tmp/line\nbreak", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(desktopExecArgument(c.argument), c.desktop) << c.argument;
+        EXPECT_EQ(systemdArgument(c.argument), c.systemd) << c.argument;
+    }
+    // status reads back the folder install wrote, whatever it holds.
+    for (const std::string folder : {"/home/a b/data", "/tmp/a\"b$c\\d%"}) {
+        const auto unit = UserServiceUnit::text("/usr/bin/chronomate-cli", folder);
+        ASSERT_TRUE(unit);
+        EXPECT_EQ(UserServiceUnit::dataFolderOf(*unit), std::filesystem::path(folder));
+    }
 }
 
 }  // namespace

@@ -95,6 +95,13 @@ QWidget* SetupWindow::startUpTab() {
     column->addWidget(flag("Show Contacts at start up", "startUpContacts", s.startUpContacts));
     column->addWidget(flag("Minimize at start up", "startUpMinimized", s.startUpMinimized));
     column->addWidget(flag("Log Events", "logEvents", s.logEvents));
+    if (m_options.hasLoginStart()) {
+        auto* login = new QCheckBox("Start Chronomate when I log in");
+        login->setObjectName("startAtLogin");
+        login->setChecked(m_options.startAtLogin());
+        connect(login, &QCheckBox::toggled, this, [this](bool on) { m_options.setStartAtLogin(on); });
+        column->addWidget(login);
+    }
     column->addStretch(1);
     return page;
 }
@@ -109,6 +116,8 @@ QWidget* SetupWindow::generalTab() {
     column->addWidget(flag("Monitor clipboard", "monitorClipboard", s.monitorClipboard));
     column->addWidget(flag("Do not proceed until message acknowledged", "useModalMessage", s.useModalMessage));
     column->addWidget(flag("Restore for \"Run Program\" tasks", "maximizeOnRun", s.maximizeOnRun));
+    column->addWidget(flag("Show task messages as desktop notifications while in the tray", "desktopNotifications",
+                           s.desktopNotifications));
     column->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this));
 
     QFormLayout* form = formOf(column);
