@@ -14,6 +14,7 @@
 #include "base/ini_file.h"
 #include "engine/message_actions.h"
 #include "platform/qt/dbus_dde.h"
+#include "platform/qt/dbus_notifier.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_window_system.h"
@@ -22,6 +23,7 @@
 #include "script/key_codes_file.h"
 #include "shell/frame_menus.h"
 #include "shell/housekeeping.h"
+#include "shell/message_notifications.h"
 #include "shell/options_rules.h"
 #include "shell/placement.h"
 #include "shell/script_wiring.h"
@@ -141,6 +143,10 @@ int DesktopProgram::run(bool switchedFromWayland) {
     m_sink->setPositionIni(m_dataFolder / std::string(Placement::kFileName));
     m_sink->setMdiArea(m_frame.mdiArea());
     m_sink->setDialogParent(&m_frame);
+    m_notifier = std::make_unique<DbusNotifier>(QString::fromUtf8(Version::kProductName));
+    m_notifications = std::make_unique<MessageNotifications>(
+        *m_notifier, *m_messageActions, m_app.settings(), [this] { return !m_frame.isVisible() || m_frame.isMinimized(); });
+    m_sink->setNotifications(m_notifications.get());
     m_relay.setTarget(m_sink.get());
 
     connectCommands();
@@ -304,6 +310,9 @@ void DesktopProgram::quit() { m_runtime.quit(0); }
 void DesktopProgram::shutDown() {
     if (m_app.startUp().shutDownDone()) return;
     m_relay.setTarget(nullptr);
+    if (m_sink) m_sink->setNotifications(nullptr);
+    m_notifications.reset();
+    m_notifier.reset();
     if (m_scripts) m_scripts->detach();
     m_app.shutDown();
     m_uses.clear();

@@ -22,6 +22,8 @@ namespace cm {
 class BrowseCategories;
 class BrowseWindowLookup;
 class DbusDde;
+class DbusNotifier;
+class MessageNotifications;
 class Keyboard;
 class MessageActions;
 class QtMessageSink;
@@ -106,6 +108,8 @@ private:
     std::vector<std::unique_ptr<TableUse>> m_uses;
     std::unique_ptr<MessageActions> m_messageActions;
     std::unique_ptr<QtMessageSink> m_sink;
+    std::unique_ptr<DbusNotifier> m_notifier;
+    std::unique_ptr<MessageNotifications> m_notifications;
     QPointer<BrowseWindowLookup> m_windowLookup;
     QPointer<BrowseCategories> m_categories;
     QPointer<SynchronizeWindow> m_synchronize;

@@ -9,6 +9,10 @@
 #include "store/store_fixture.h"
 #include "support/fake_clock.h"
 #include "support/fake_runtime.h"
+#include "support/recording_ports.h"
+#include "engine/message_router.h"
+#include "ports/settings.h"
+#include "shell/message_notifications.h"
 
 namespace cm {
 namespace {
@@ -90,6 +94,45 @@ TEST_F(MessageActionsTest, FailedAddsAreReportedNotConfirmed) {
     EXPECT_FALSE(actions.addToTodoList("Call Ann", "x"));
     ASSERT_EQ(runtime.boxes().size(), 2u);
     for (const auto& box : runtime.boxes()) EXPECT_EQ(box.request.title, "Record Insert Error");
+}
+
+// Out of sight, a message also goes to the desktop; its actions do what the window's buttons do.
+TEST_F(MessageActionsTest, NotificationsWhileOutOfSightOfferTheWindowsActions) {
+    test::RecordingNotifier notifier;
+    Settings settings;
+    bool outOfSight = false;
+    MessageNotifications notifications(notifier, actions, settings, [&] { return outOfSight; });
+    TaskMessage message;
+    message.title = "Dentist";
+    message.text = "At ten";
+    int closed = 0;
+
+    EXPECT_FALSE(notifications.notify(message, [&] { ++closed; })) << "the frame is in sight";
+    settings.desktopNotifications = false;
+    outOfSight = true;
+    EXPECT_FALSE(notifications.notify(message, [&] { ++closed; })) << "switched off";
+    EXPECT_TRUE(notifier.notes.empty());
+
+    settings.desktopNotifications = true;
+    ASSERT_TRUE(notifications.notify(message, [&] { ++closed; }));
+    EXPECT_EQ(notifier.notes, std::vector<std::string>{"Dentist|At ten"});
+    ASSERT_EQ(notifier.actions.size(), 2u);
+    EXPECT_EQ(notifier.actions[0].label, "Snooze");
+    EXPECT_EQ(notifier.actions[1].label, "Add to To Do List");
+
+    notifier.handler(notifier.actions[1].key);
+    EXPECT_EQ(closed, 0) << "the to-do action leaves the window open, as its button does";
+    ASSERT_EQ(todo.set(keyPlace(TodoKey::ToDo)), 0);
+    ASSERT_EQ(todo.next(), 0);
+    EXPECT_EQ(todo.record().toDo, "Dentist");
+
+    notifier.handler(notifier.actions[0].key);
+    EXPECT_EQ(closed, 1);
+    schedule.clear();
+    ASSERT_EQ(schedule.set(keyPlace(ScheduleKey::ID)), 0);
+    ASSERT_EQ(schedule.next(), 0);
+    EXPECT_EQ(schedule.record().category, "Snooze");
+    EXPECT_EQ(schedule.record().description, "Dentist");
 }
 
 }  // namespace

@@ -101,7 +101,15 @@ public:
         notes.push_back(title + "|" + body);
         return true;
     }
+    bool notifyWithActions(const std::string& title, const std::string& body,
+                           const std::vector<NotificationAction>& offered, NotificationActionHandler onAction) override {
+        actions = offered;
+        handler = std::move(onAction);
+        return notify(title, body);
+    }
     std::vector<std::string> notes;
+    std::vector<NotificationAction> actions;  // of the last notification with actions
+    NotificationActionHandler handler;
 };
 
 }  // namespace cm::test

@@ -11,10 +11,12 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "shell/message_notifications.h"
 #include "base/fixed_text.h"
 #include "base/ini_file.h"
 #include "engine/message_actions.h"
@@ -224,13 +226,26 @@ QMessageBox* openPlainMessageBox(const TaskMessage& message, QWidget* parent) {
 QtMessageSink::QtMessageSink(MessageWindowServices services, TaskActions& taskActions)
     : m_services(std::move(services)), m_taskActions(taskActions) {}
 
-void QtMessageSink::showMessage(const TaskMessage& message) { openShowMessage(message, m_services, m_area); }
+void QtMessageSink::showMessage(const TaskMessage& message) {
+    alsoNotify(message, openShowMessage(message, m_services, m_area));
+}
 
-void QtMessageSink::showModalMessage(const TaskMessage& message) { openModalMessage(message, m_services, m_parent); }
+void QtMessageSink::showModalMessage(const TaskMessage& message) {
+    alsoNotify(message, openModalMessage(message, m_services, m_parent));
+}
 
-void QtMessageSink::showReplyMessage(const TaskMessage& message) { openReplyMessage(message, m_services, m_parent); }
+void QtMessageSink::showReplyMessage(const TaskMessage& message) {
+    alsoNotify(message, openReplyMessage(message, m_services, m_parent));
+}
 
-void QtMessageSink::plainBox(const TaskMessage& message) { openPlainMessageBox(message, m_parent); }
+void QtMessageSink::plainBox(const TaskMessage& message) { alsoNotify(message, openPlainMessageBox(message, m_parent)); }
+
+void QtMessageSink::alsoNotify(const TaskMessage& message, QWidget* window) {
+    if (!m_notifications) return;
+    (void)m_notifications->notify(message, [window = QPointer<QWidget>(window)] {
+        if (window) window->close();
+    });
+}
 
 void QtMessageSink::external(const TaskMessage& message) {
     m_taskActions.runHelper(kExternalHelper, {clipped(message.text)});

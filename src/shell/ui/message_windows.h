@@ -18,6 +18,7 @@ namespace cm {
 
 class Clock;
 class MessageActions;
+class MessageNotifications;
 class Sound;
 class TaskActions;
 struct Settings;
@@ -103,6 +104,8 @@ public:
     void setDialogParent(QWidget* parent) { m_parent = parent; }
     void setReplyHandler(ReplyHandler reply) { m_services.reply = std::move(reply); }
     void setPositionIni(std::filesystem::path file) { m_services.positionIni = std::move(file); }
+    // While the frame is out of sight, each message window also raises a desktop notification.
+    void setNotifications(MessageNotifications* notifications) { m_notifications = notifications; }
 
     void showMessage(const TaskMessage& message) override;
     void showModalMessage(const TaskMessage& message) override;
@@ -111,8 +114,11 @@ public:
     void external(const TaskMessage& message) override;
 
 private:
+    void alsoNotify(const TaskMessage& message, QWidget* window);
+
     MessageWindowServices m_services;
     TaskActions& m_taskActions;
+    MessageNotifications* m_notifications = nullptr;
     QMdiArea* m_area = nullptr;
     QWidget* m_parent = nullptr;
 };
