@@ -167,6 +167,28 @@ private slots:
         QVERIFY(!settings.noTray);
     }
 
+    void loginBoxWritesTheAutostartEntryOnOk() {
+        const std::filesystem::path entry = dir->path() / "autostart" / "chronomate.desktop";
+        OptionsController options(settings, *store, runtime);
+        options.setLoginStart(AutostartEntry(entry), "/usr/bin/chronomate", dir->path());
+        auto window = openWindow(options);
+        auto* login = child<QCheckBox>(window.get(), "startAtLogin");
+        QCOMPARE(login->text(), QString("Start Chronomate when I log in"));
+        QVERIFY(!login->isChecked());
+        login->setChecked(true);
+        QVERIFY2(!std::filesystem::exists(entry), "written on OK, not before");
+        QTest::mouseClick(child<QPushButton>(window.get(), "okButton"), Qt::LeftButton);
+        QVERIFY(AutostartEntry(entry).enabled());
+
+        OptionsController again(settings, *store, runtime);
+        again.setLoginStart(AutostartEntry(entry), "/usr/bin/chronomate", dir->path());
+        auto second = openWindow(again);
+        QVERIFY(child<QCheckBox>(second.get(), "startAtLogin")->isChecked());
+        child<QCheckBox>(second.get(), "startAtLogin")->setChecked(false);
+        QTest::mouseClick(child<QPushButton>(second.get(), "okButton"), Qt::LeftButton);
+        QVERIFY(!std::filesystem::exists(entry));
+    }
+
     void unknownPictureIsShownAsItself() {
         settings.dateFormat = "t7";
         OptionsController options(settings, *store, runtime);
@@ -196,6 +218,7 @@ private slots:
 
     void screenshots() {
         OptionsController options(settings, *store, runtime);
+        options.setLoginStart(AutostartEntry(dir->path() / "autostart.desktop"), "/usr/bin/chronomate", dir->path());
         auto window = openWindow(options);
         auto* tabs = child<QTabWidget>(window.get(), "setupTabs");
         for (int i = 0; i < tabs->count(); ++i) {
