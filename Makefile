@@ -2,6 +2,8 @@
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
+# WERROR=ON (CI) makes compiler warnings errors.
+WERROR ?= OFF
 
 .PHONY: all deps configure build programs run test bench asan fuzz clean install uninstall package
 
@@ -12,7 +14,7 @@ deps:
 
 $(BUILD)/CMakeCache.txt:
 	@scripts/install-deps
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCHRONOMATE_WERROR=$(WERROR)
 
 configure: $(BUILD)/CMakeCache.txt
 
@@ -56,7 +58,8 @@ bench: build
 
 # The headless core and its tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
-	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCHRONOMATE_CORE_ONLY=ON -DCHRONOMATE_SANITIZE=ON
+	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCHRONOMATE_CORE_ONLY=ON -DCHRONOMATE_SANITIZE=ON \
+	  -DCHRONOMATE_WERROR=$(WERROR)
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j2
 

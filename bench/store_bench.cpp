@@ -361,7 +361,7 @@ void BM_WalkCategory1e5(benchmark::State& state) {
     }
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
                       static_cast<double>(state.iterations());
-    if (seen != 100000 * static_cast<std::int64_t>(state.iterations())) state.SkipWithError("the walk missed rows");
+    if (seen != 100000 * state.iterations()) state.SkipWithError("the walk missed rows");
     if (rawWalkNs() > 0) state.counters["ratio_to_raw_sqlite"] = ns / rawWalkNs();
     state.SetItemsProcessed(seen);
 }

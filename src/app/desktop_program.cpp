@@ -66,7 +66,7 @@ std::string declared(std::string_view table) { return std::string(findTable(tabl
 void holdWhileOpen(QWidget* window, Monitor* monitor) {
     if (!monitor) return;
     auto hold = std::make_shared<MonitorHold>(*monitor);
-    QObject::connect(window, &QObject::destroyed, [hold]() mutable { hold.reset(); });
+    QObject::connect(window, &QObject::destroyed, qApp, [hold]() mutable { hold.reset(); });
 }
 
 // The display Qt's xcb platform opened, so scripts reach the windows our own are among.
@@ -220,7 +220,7 @@ void DesktopProgram::connectCommands() {
         auto* setup = new SetupWindow(*options, *housekeeping, &m_frame);
         setup->setAttribute(Qt::WA_DeleteOnClose);
         rememberPlacement(*setup, m_dataFolder / std::string(Placement::kFileName), SetupWindow::kPlacementSection);
-        connect(setup, &QObject::destroyed, [store, options, housekeeping] {});
+        connect(setup, &QObject::destroyed, this, [store, options, housekeeping] {});
         holdWhileOpen(setup, m_app.monitor());
         setup->open();
     });

@@ -14,8 +14,8 @@ namespace cm {
 // fields of any table through its layout. Made implicitly from a Table<R>.
 struct RecordRef {
     template <class R>
-    RecordRef(Table<R>& table) : table(table), buffer(&table.record()) {}  // NOLINT: implicit on purpose
-    RecordRef(TableHandle& table, void* buffer) : table(table), buffer(buffer) {}
+    RecordRef(Table<R>& handle) : table(handle), buffer(&handle.record()) {}  // NOLINT: implicit on purpose
+    RecordRef(TableHandle& handle, void* record) : table(handle), buffer(record) {}
 
     const Layout& layout() const { return table.layout(); }
 

@@ -68,7 +68,8 @@ StoreError mapSqliteError(sqlite3* db, int rc) {
 bool isNetworkFileSystem(const std::filesystem::path& folder) {
     struct statfs info {};
     if (statfs(folder.c_str(), &info) != 0) return false;
-    const long type = static_cast<long>(info.f_type);
+    // f_type's type differs between C libraries; every magic number fits a long.
+    const long type = info.f_type;
     return type == kNfsMagic || type == kSmbMagic || type == kCifsMagic || type == kSmb2Magic || type == kFuseMagic;
 }
 

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QuestionCase{"ConfirmYes", "Display Message", false, Button::Yes, true, true, nullptr},
                     QuestionCase{"ConfirmNo", "Run Program", false, Button::No, false, true, "Task skipped"},
                     QuestionCase{"ConfirmAborted", "Both", false, Button::Aborted, false, false, nullptr}),
-    [](const testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<QuestionCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MonitorTest, HistoryExpiresOncePerDay) {
     for (bool removeUncompleted : {false, true}) {

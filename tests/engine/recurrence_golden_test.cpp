@@ -181,8 +181,8 @@ TEST_P(RecurrenceGolden, MatchesExpectedOccurrences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recurrence, RecurrenceGolden, ::testing::ValuesIn(caseFiles()),
-                         [](const ::testing::TestParamInfo<std::filesystem::path>& info) {
-                             std::string name = info.param.stem().string();
+                         [](const ::testing::TestParamInfo<std::filesystem::path>& testInfo) {
+                             std::string name = testInfo.param.stem().string();
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

@@ -387,9 +387,9 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(r.description, "Water the plants");
                         EXPECT_EQ(r.completed, 0);
                     }}),
-    [](const ::testing::TestParamInfo<StationCase>& info) {
+    [](const ::testing::TestParamInfo<StationCase>& testInfo) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p)
+        for (const char* p = testInfo.param.what; *p; ++p)
             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
         return name;
     });

@@ -224,7 +224,7 @@ TEST_P(X11DesktopTest, MouseCodesClickAtThePointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, X11DesktopTest, ::testing::Values(Desktop::Bare, Desktop::Openbox),
-                         [](const auto& info) { return info.param == Desktop::Bare ? "NoWindowManager" : "Openbox"; });
+                         [](const auto& testInfo) { return testInfo.param == Desktop::Bare ? "NoWindowManager" : "Openbox"; });
 
 TEST(X11SessionTest, AClosedDisplayGivesAMessageAndNothingHappens) {
     X11Session session(":4711");

@@ -13,7 +13,7 @@ namespace {
 // A window as placement sees it: a normal placement plus maximized and iconized states.
 class FakeWindow final : public PlacementWindow {
 public:
-    explicit FakeWindow(WindowRect normal, bool resizable = true) : normal(normal), resizable(resizable) {}
+    explicit FakeWindow(WindowRect rect, bool canResize = true) : normal(rect), resizable(canResize) {}
     bool isMaximized() const override { return maximized; }
     void setMaximized(bool m) override { maximized = m; }
     bool isIconized() const override { return iconized; }

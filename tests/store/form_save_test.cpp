@@ -169,10 +169,10 @@ TEST_F(FormSaveTest, ATaskReplacedUnderItsIdByAnotherStationIsNotOverwritten) {
     Child stationB([](int report, int) {
         CatalogTable<ScheduleRecord> other(scheduleLayout());
         CatalogTable<ScriptingRecord> steps(scriptingLayout());
-        CatalogTable<LinkRecord> links(linkLayout());
-        if (other.open() != 0 || steps.open() != 0 || links.open() != 0) _exit(2);
+        CatalogTable<LinkRecord> taskLinks(linkLayout());
+        if (other.open() != 0 || steps.open() != 0 || taskLinks.open() != 0) _exit(2);
         StoreError error;
-        if (deleteScheduleCascade(other, steps, links, 1, error) != 0) _exit(3);
+        if (deleteScheduleCascade(other, steps, taskLinks, 1, error) != 0) _exit(3);
         WarningReporter silent;
         other.clear();
         FormSave insert(other, FormMode::Insert, silent, {IdentifierAssigner::kScheduleKey});

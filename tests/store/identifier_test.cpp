@@ -113,18 +113,18 @@ TEST_F(IdentifierTest, FourStationsAddingAtOnceNeverCollide) {
     for (int n = 0; n < kStations; ++n) {
         stations.push_back(std::make_unique<Child>([n](int, int go) {
             Child::await(go);
-            CatalogTable<ScheduleRecord> schedule(scheduleLayout());
+            CatalogTable<ScheduleRecord> tasks(scheduleLayout());
             CatalogTable<ScriptingRecord> steps(scriptingLayout());
-            if (schedule.open() != 0 || steps.open() != 0) _exit(2);
+            if (tasks.open() != 0 || steps.open() != 0) _exit(2);
             WarningReporter silent;  // warning 25 answers Cancel: the add is given up
             FakeClock clock{2026, 3, 2, 9, 0};
             const ChangeStamp stamp("Station " + std::to_string(n), clock);
             for (int i = 0; i < kAdds; ++i) {
-                schedule.clear();
-                IdentifierAssigner form(schedule, IdentifierAssigner::kScheduleKey, silent);
-                form.setStamp([&] { stamp.apply(schedule.record()); });
+                tasks.clear();
+                IdentifierAssigner form(tasks, IdentifierAssigner::kScheduleKey, silent);
+                form.setStamp([&] { stamp.apply(tasks.record()); });
                 if (form.reserve() != IdentifierAssigner::Result::Reserved) _exit(3);
-                if (ScheduleWriter::addScheduleWithNextId(schedule, ScheduleRecord{}, &stamp) == 0) _exit(4);
+                if (ScheduleWriter::addScheduleWithNextId(tasks, ScheduleRecord{}, &stamp) == 0) _exit(4);
                 steps.clear();
                 steps.record().id = 1;
                 IdentifierAssigner step(steps, IdentifierAssigner::kScriptingKey, silent);

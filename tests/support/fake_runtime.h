@@ -38,7 +38,7 @@ public:
     void postEvent(int event, std::string_view windowName) override { postedEvents.push_back({event, std::string(windowName)}); }
     void showHelp(std::string_view topic) override { helpTopics.emplace_back(topic); }
     void beep() override { ++beeps; }
-    void setBusy(bool busy) override { this->busy = busy; }
+    void setBusy(bool on) override { busy = on; }
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(std::string_view text) override { clipboard = text; }
     bool runCommandLine(std::string_view commandLine) override;

@@ -29,8 +29,9 @@ using ReplyHandler = std::function<void(const std::string& replyPath)>;
 // What every message window works with; each window keeps a copy. The references and the
 // router outlive the windows.
 struct MessageWindowServices {
-    MessageWindowServices(MessageActions& actions, Sound& sound, const Clock& clock, const Settings& settings)
-        : actions(actions), sound(sound), clock(clock), settings(settings) {}
+    MessageWindowServices(MessageActions& messageActions, Sound& alarmSound, const Clock& taskClock,
+                          const Settings& programSettings)
+        : actions(messageActions), sound(alarmSound), clock(taskClock), settings(programSettings) {}
 
     MessageActions& actions;
     Sound& sound;
