@@ -10,7 +10,7 @@
 namespace cm {
 
 namespace {
-constexpr const char* kHelpTopic = "holidays";
+constexpr const char* kHelpTopic = "tasks#holidays";
 }
 
 BrowseHolidays* BrowseHolidays::create(Runtime& runtime, std::string datePicture, std::filesystem::path positionIni,
