@@ -8,6 +8,7 @@
 #include "base/date.h"
 #include "schedule/exceptions_form.h"
 #include "schedule/holiday_form.h"
+#include "schedule/holiday_list.h"
 #include "store/integrity_fixture.h"
 #include "store/tables/holiday_record.h"
 
@@ -97,6 +98,19 @@ TEST_F(HolidayFormTest, ASecondHolidayOnTheSameDateIsRefusedAndDittoRecallsTheLa
     again->setDateText("12/26/2026");
     EXPECT_EQ(again->ok(), SaveOutcome::Saved);
     EXPECT_EQ(rows<HolidayRecord>(holidaysLayout()).size(), 2u);
+}
+
+TEST_F(HolidayFormTest, TheListsMenuIsGreyedWhileItIsEmpty) {
+    ListController list(holidays, HolidayList::design("d2"), reporter);
+    ASSERT_TRUE(list.open());
+    EXPECT_EQ(list.popupMenuText(), "~&Add|~&Edit|~&Delete");
+    EXPECT_FALSE(list.buttonForMenuEntry(1));
+    EXPECT_TRUE(list.buttonEnabled(HolidayList::kAdd)) << "the button still adds";
+
+    addRecord(holidays, HolidayRecord{Date::fromYmd(2026, 1, 1), "New Year", 0});
+    list.refresh();
+    EXPECT_EQ(list.popupMenuText(), "&Add|&Edit|&Delete");
+    EXPECT_EQ(list.rows().at(0).cells, (std::vector<std::string>{"01/01/2026", "New Year", "0"}));
 }
 
 }  // namespace
