@@ -45,11 +45,11 @@ enum class FileDialogMode { Open, Save };
 struct FileDialogRequest {
     std::string title;
     std::string fileName;
-    // The folder the dialog starts in; empty: where it was last.
-    std::string folder;
     // Description and pattern pairs separated by "|", e.g. "WAV Files|*.WAV|All Files|*.*".
     std::string filter;
     FileDialogMode mode = FileDialogMode::Open;
+    // The folder the dialog starts in; empty: where it was last.
+    std::string folder;
 };
 
 // The window runtime: everything the program's logic needs of the desktop. The Qt shell
