@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -96,7 +97,13 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "categoryList")->itemText(0), QString("Work"));
         test::saveScreenshot(w, "update_schedule_task");
 
+        tabs->setCurrentIndex(1);
+        test::saveScreenshot(w, "update_schedule_command");
         tabs->setCurrentIndex(3);
+        child<QRadioButton>(w, "scheduleTypeOption5")->click();  // Custom
+        QVERIFY(child<QSpinBox>(w, "everySpin")->isVisible());
+        test::saveScreenshot(w, "update_schedule_custom");
+        child<QRadioButton>(w, "scheduleTypeOption1")->click();  // Day of Week
         QVERIFY(child<QCheckBox>(w, "mondayBox")->isVisible());
         QVERIFY(!child<QCheckBox>(w, "monthEndBox")->isVisible());
         test::saveScreenshot(w, "update_schedule_when");
