@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "base/ascii.h"
 #include "base/date.h"
 #include "base/fixed_text.h"
 #include "base/ini_file.h"

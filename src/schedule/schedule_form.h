@@ -51,7 +51,6 @@ public:
     static constexpr int kPathWidth = 255;
     static constexpr int kAlarmFileWidth = 254;  // ztext(255)
     static constexpr int kMessageWidth = 1000;
-    static constexpr int kEveryDigits = 6;
 
     static constexpr std::string_view kCalendarTitle = "Select Date";
     static constexpr std::string_view kWarningTitle = "Warning";

@@ -311,5 +311,26 @@ TEST_F(ScheduleFormTest, AChangeIsSavedAndADeleteAsksFirst) {
     EXPECT_TRUE(steps().empty());
 }
 
+TEST_F(ScheduleFormTest, AChangeOverAnotherStationsSaveShowsTheirVersionWithoutItsOwnNotice) {
+    const std::int64_t rec = storeTask(6, "Day of Week", Date::fromYmd(2026, 3, 9));
+    auto f = form(FormMode::Change, rec);
+    f->task().description = "Mine";
+
+    CatalogTable<ScheduleRecord> other(scheduleLayout());
+    ASSERT_EQ(other.open(), 0);
+    ASSERT_EQ(other.getByNumber(rec), 0);
+    other.record().description = "Theirs";
+    ASSERT_EQ(other.put(), 0);
+    other.close();
+
+    EXPECT_EQ(f->ok(), SaveOutcome::StayInForm);
+    EXPECT_EQ(warningsShown(), std::vector<int>{15});
+    EXPECT_EQ(runtime.lastBox().request.text, "This record was changed by another station.");
+    EXPECT_EQ(f->task().description, "Theirs") << "the form shows the other station's version";
+    f->task().description = "Mine again";
+    EXPECT_EQ(f->ok(), SaveOutcome::Saved);
+    EXPECT_EQ(tasks()[0].description, "Mine again");
+}
+
 }  // namespace
 }  // namespace cm::test
