@@ -22,7 +22,9 @@ std::uint8_t& ExceptionsForm::field(Flag flag) const {
     return m_task.exceptTime;
 }
 
-bool ExceptionsForm::flag(Flag flag) const { return field(flag) != 0; }
+bool ExceptionsForm::flag(Flag flag) const {
+    return field(flag) != 0;
+}
 
 void ExceptionsForm::setFlag(Flag flag, bool on) {
     // Weekends and weekdays together would except every day: each locks the other out.

@@ -28,7 +28,7 @@ public:
     static constexpr std::string_view kEnd = "End:";
     static constexpr std::string_view kAction = "Exception Action";
     static constexpr std::array<std::string_view, 3> kShiftTypes = {"Skip (to Next Valid Day)", "Previous Day",
-                                                                     "Next Day"};
+                                                                    "Next Day"};
     static constexpr std::string_view kClose = "Cl&ose";
     static constexpr std::string_view kTimePicture = "@t3";
     static constexpr std::size_t kShiftWidth = 20;

@@ -43,7 +43,9 @@ bool HolidayForm::open() {
 }
 
 std::string_view HolidayForm::caption() const {
-    return m_mode == FormMode::Insert ? kInsertCaption : m_mode == FormMode::Change ? kChangeCaption : std::string_view();
+    return m_mode == FormMode::Insert   ? kInsertCaption
+           : m_mode == FormMode::Change ? kChangeCaption
+                                        : std::string_view();
 }
 
 void HolidayForm::load(const HolidayRecord& record) {
@@ -112,6 +114,8 @@ SaveOutcome HolidayForm::ok() {
     return outcome;
 }
 
-SaveOutcome HolidayForm::cancel() { return m_save ? m_save->cancel() : SaveOutcome::Cancelled; }
+SaveOutcome HolidayForm::cancel() {
+    return m_save ? m_save->cancel() : SaveOutcome::Cancelled;
+}
 
 }  // namespace cm

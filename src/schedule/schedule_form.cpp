@@ -29,9 +29,13 @@ namespace {
 constexpr int kWarnRetrievalError = 35;
 constexpr int kWarnUpdateError = 15;
 
-std::string declared(std::string_view table) { return std::string(findTable(table)->declaredName); }
+std::string declared(std::string_view table) {
+    return std::string(findTable(table)->declaredName);
+}
 
-bool isBlank(std::string_view text) { return FixedText::trimTrailingBlanks(text).find_first_not_of(' ') == std::string_view::npos; }
+bool isBlank(std::string_view text) {
+    return FixedText::trimTrailingBlanks(text).find_first_not_of(' ') == std::string_view::npos;
+}
 
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -78,8 +82,8 @@ ScheduleForm::ScheduleForm(Request request, Runtime& runtime, const Clock& clock
 ScheduleForm::~ScheduleForm() = default;
 
 bool ScheduleForm::openTables() {
-    for (TableHandle* t : std::initializer_list<TableHandle*>{&m_categoryTable, &m_table, &m_scripting, &m_links,
-                                                              &m_holidays}) {
+    for (TableHandle* t :
+         std::initializer_list<TableHandle*>{&m_categoryTable, &m_table, &m_scripting, &m_links, &m_holidays}) {
         m_uses.push_back(std::make_unique<TableUse>(*t, m_runtime));
         if (!m_uses.back()->open()) return false;
     }
@@ -215,7 +219,9 @@ void ScheduleForm::setScheduleType(std::string_view type) {
     m_table.record().scheduleType = FixedText::stored(type, kTextWidth);
 }
 
-void ScheduleForm::setMonthEnd(bool on) { m_table.record().lastDayOfMonth = on ? 1 : 0; }
+void ScheduleForm::setMonthEnd(bool on) {
+    m_table.record().lastDayOfMonth = on ? 1 : 0;
+}
 
 std::string ScheduleForm::dateText(DateField field) const {
     const ScheduleRecord& t = task();
@@ -249,8 +255,8 @@ void ScheduleForm::checkDateFits(const ScheduleRecord& task, Runtime& runtime) {
 
 bool ScheduleForm::clearWarningAfterTask(ScheduleRecord& task, Runtime& runtime) {
     if (task.advanceWarnDate == Date::kNone) return false;
-    const bool after = task.advanceWarnDate > task.date ||
-                       (task.advanceWarnDate == task.date && task.advanceWarnTime > task.time);
+    const bool after =
+        task.advanceWarnDate > task.date || (task.advanceWarnDate == task.date && task.advanceWarnTime > task.time);
     if (!after) return false;
     task.advanceWarnDate = Date::kNone;
     task.advanceWarnTime = Time::kNone;

@@ -41,9 +41,9 @@ public:
 
     static constexpr std::array<std::string_view, 4> kTaskTypes = {"Run Program", "Display Message", "Both", "None"};
     static constexpr std::array<std::string_view, 6> kScheduleTypes = {"Once",    "Day of Week", "Day of Month",
-                                                                        "Monthly", "Yearly",      "Custom"};
+                                                                       "Monthly", "Yearly",      "Custom"};
     static constexpr std::array<std::string_view, 6> kEveryTypes = {"minute(s)", "hour(s)",  "day(s)",
-                                                                     "week(s)",   "month(s)", "year(s)"};
+                                                                    "week(s)",   "month(s)", "year(s)"};
     // A "None" task is a dated note, kept at the last seconds of its day.
     static constexpr std::int32_t kNoneTime = 8639500;
     static constexpr int kTextWidth = 20;
@@ -78,16 +78,16 @@ public:
 
     // What shows and what may be used, from the task type, the schedule type and the alarm.
     struct Panels {
-        bool time = true;  // the "&Time:" field
-        bool command = true;  // the "&Command" tab and its fields
-        bool message = true;  // the "&Message" tab and its text
+        bool time = true;       // the "&Time:" field
+        bool command = true;    // the "&Command" tab and its fields
+        bool message = true;    // the "&Message" tab and its text
         bool ordinals = false;  // "1st" .. "Last"
         bool monthEnd = false;
         bool weekdays = false;
-        bool every = false;  // "Every:", its spin box and "Every Type"
-        bool except = false;  // "E&xcept"
+        bool every = false;           // "Every:", its spin box and "Every Type"
+        bool except = false;          // "E&xcept"
         bool ordinalsEnabled = true;  // also the weekday boxes: off while "Month End" is ticked
-        bool alarmFile = false;  // the WAV prompt and field, its "&Browse" and "&Play"
+        bool alarmFile = false;       // the WAV prompt and field, its "&Browse" and "&Play"
         bool operator==(const Panels&) const = default;
     };
 

@@ -1,3 +1,5 @@
+#include "schedule/schedule_form.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "base/ini_file.h"
 #include "base/time_of_day.h"
 #include "ports/settings.h"
-#include "schedule/schedule_form.h"
 #include "store/integrity_fixture.h"
 #include "store/tables/category_record.h"
 #include "support/fake_clock.h"
@@ -116,9 +117,9 @@ TEST_F(ScheduleFormTest, ScheduleTypeShowsItsBoxesAndMonthEndDisablesButKeepsThe
         const char* type;
         bool ordinals, weekdays, every, except;
     } cases[] = {
-        {"Once", false, false, false, false},   {"Day of Week", false, true, false, false},
+        {"Once", false, false, false, false},      {"Day of Week", false, true, false, false},
         {"Day of Month", true, true, false, true}, {"Monthly", false, false, false, true},
-        {"Yearly", false, false, false, true},  {"Custom", false, false, true, true},
+        {"Yearly", false, false, false, true},     {"Custom", false, false, true, true},
         {"Fortnightly", false, false, true, true},
     };
     for (const auto& c : cases) {
@@ -143,7 +144,8 @@ TEST_F(ScheduleFormTest, ScheduleTypeShowsItsBoxesAndMonthEndDisablesButKeepsThe
 }
 
 TEST_F(ScheduleFormTest, DateChecksWarnFillTheDefaultWarningAndClearALateOne) {
-    ASSERT_TRUE(IniFile(ini()).write({{"Warning", "Active", "1"}, {"Warning", "Date", "1"}, {"Warning", "Time", "3600000"}}));
+    ASSERT_TRUE(
+        IniFile(ini()).write({{"Warning", "Active", "1"}, {"Warning", "Date", "1"}, {"Warning", "Time", "3600000"}}));
     auto f = form(FormMode::Insert);
     f->setScheduleType("Day of Week");
     f->task().sunday = f->task().tuesday = f->task().wednesday = f->task().thursday = 0;

@@ -1,3 +1,5 @@
+#include "schedule/ui/update_schedule.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,7 +17,6 @@
 #include "schedule/ui/browse_holidays.h"
 #include "schedule/ui/exceptions_window.h"
 #include "schedule/ui/update_holidays.h"
-#include "schedule/ui/update_schedule.h"
 #include "shell/ui/list_model.h"
 #include "store/store_connection.h"
 #include "store/table_name.h"
@@ -44,8 +45,8 @@ class UpdateScheduleTest : public QObject {
     Settings settings;
 
     ScheduleFormServices services() {
-        return ScheduleFormServices{runtime, clock, &sound, settings, dir->path() / "cm98.INI",
-                                    dir->path() / "POSITION.INI"};
+        return ScheduleFormServices{
+            runtime, clock, &sound, settings, dir->path() / "cm98.INI", dir->path() / "POSITION.INI"};
     }
     template <class W>
     static W* child(QWidget* parent, const char* name) {
@@ -60,9 +61,10 @@ private slots:
         StoreFiles::setDataFolder(dir->path());
         runtime = test::FakeRuntime();
         settings.dateFormat = "d2";
-        tasks = std::make_unique<Table<ScheduleRecord>>(scheduleLayout(), std::string(findTable("Schedule")->declaredName));
-        categories =
-            std::make_unique<Table<CategoryRecord>>(categoriesLayout(), std::string(findTable("Categories")->declaredName));
+        tasks =
+            std::make_unique<Table<ScheduleRecord>>(scheduleLayout(), std::string(findTable("Schedule")->declaredName));
+        categories = std::make_unique<Table<CategoryRecord>>(categoriesLayout(),
+                                                             std::string(findTable("Categories")->declaredName));
         QVERIFY(openOrCreateTable(*tasks, runtime));
         QVERIFY(openOrCreateTable(*categories, runtime));
     }

@@ -56,7 +56,8 @@ constexpr std::string_view kBrowseTip = "Select a program to start";
 constexpr std::string_view kStartInLabel = "Start &in:";
 constexpr std::string_view kScripting = "&Scripting";
 constexpr std::string_view kScriptingTip = "Send keystrokes, DDE commands, etc.";
-constexpr std::string_view kScriptingHint = "TIP:  If you just want to use scripting, enter \"N/A\" as the command above.";
+constexpr std::string_view kScriptingHint =
+    "TIP:  If you just want to use scripting, enter \"N/A\" as the command above.";
 constexpr std::string_view kMessageTip = "Enter your customized message here...";
 constexpr std::string_view kScheduleTypeTitle = "Schedule &Type";
 constexpr std::string_view kEveryGroup = "&Every...";
@@ -91,7 +92,9 @@ constexpr int kDescriptionCharacters = 42;
 constexpr int kPathCharacters = 50;
 constexpr int kEveryMaximum = 999999;
 
-QString text(const std::string& stored) { return qs(FixedText::trimTrailingBlanks(stored)); }
+QString text(const std::string& stored) {
+    return qs(FixedText::trimTrailingBlanks(stored));
+}
 
 QPushButton* button(std::string_view label, const char* name, QWidget* parent, std::string_view tip = {}) {
     auto* b = new QPushButton(qs(label), parent);
@@ -197,8 +200,8 @@ UpdateSchedule* UpdateSchedule::start(ScheduleForm::Request request, const Sched
 
 QWidget* UpdateSchedule::buildTaskTab() {
     auto* page = new QWidget(m_tabs);
-    auto* typeBox = optionGroup(kTaskTypeTitle, "taskTypeOption", ScheduleForm::kTaskTypes, m_taskType, page,
-                                Qt::Horizontal);
+    auto* typeBox =
+        optionGroup(kTaskTypeTitle, "taskTypeOption", ScheduleForm::kTaskTypes, m_taskType, page, Qt::Horizontal);
     connect(m_taskType, &QButtonGroup::idClicked, this, [this](int id) {
         m_form->setTaskType(ScheduleForm::kTaskTypes[static_cast<std::size_t>(id)]);
         showTask();
@@ -208,7 +211,8 @@ QWidget* UpdateSchedule::buildTaskTab() {
     m_category->setMinimumWidth(m_category->fontMetrics().averageCharWidth() * kCategoryUnits / 4 +
                                 m_category->iconSize().width() * 2);
     connect(m_category, &QComboBox::activated, this, [this](int index) {
-        m_form->task().category = FixedText::stored(m_category->itemText(index).toStdString(), ScheduleForm::kTextWidth);
+        m_form->task().category =
+            FixedText::stored(m_category->itemText(index).toStdString(), ScheduleForm::kTextWidth);
     });
     m_description = lineEdit("descriptionField", page, kDescriptionCharacters, ScheduleForm::kDescriptionWidth);
     connect(m_description, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -276,8 +280,7 @@ QWidget* UpdateSchedule::buildMessageTab() {
     m_message->installEventFilter(this);
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
         if (m_showing) return;
-        m_form->task().message =
-            FixedText::cut(m_message->toPlainText().toStdString(), ScheduleForm::kMessageWidth);
+        m_form->task().message = FixedText::cut(m_message->toPlainText().toStdString(), ScheduleForm::kMessageWidth);
     });
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_message);
@@ -286,8 +289,8 @@ QWidget* UpdateSchedule::buildMessageTab() {
 
 QWidget* UpdateSchedule::buildWhenTab() {
     auto* page = new QWidget(m_tabs);
-    auto* typeBox = optionGroup(kScheduleTypeTitle, "scheduleTypeOption", ScheduleForm::kScheduleTypes,
-                                m_scheduleType, page, Qt::Vertical);
+    auto* typeBox = optionGroup(kScheduleTypeTitle, "scheduleTypeOption", ScheduleForm::kScheduleTypes, m_scheduleType,
+                                page, Qt::Vertical);
     connect(m_scheduleType, &QButtonGroup::idClicked, this, [this](int id) {
         m_form->setScheduleType(ScheduleForm::kScheduleTypes[static_cast<std::size_t>(id)]);
         showPanels();
@@ -321,8 +324,8 @@ QWidget* UpdateSchedule::buildWhenTab() {
     connect(m_every, &QSpinBox::valueChanged, this, [this](int value) {
         if (!m_showing) m_form->task().every = value;
     });
-    m_everyType = optionGroup(kEveryTypeTitle, "everyTypeOption", ScheduleForm::kEveryTypes, m_everyTypes, every,
-                              Qt::Horizontal);
+    m_everyType =
+        optionGroup(kEveryTypeTitle, "everyTypeOption", ScheduleForm::kEveryTypes, m_everyTypes, every, Qt::Horizontal);
     connect(m_everyTypes, &QButtonGroup::idClicked, this, [this](int id) {
         m_form->task().everyType = std::string(ScheduleForm::kEveryTypes[static_cast<std::size_t>(id)]);
     });

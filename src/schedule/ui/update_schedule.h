@@ -48,8 +48,8 @@ public:
     // the date the list selected), or the record to change or delete. A delete asks, deletes
     // and returns nothing, as does a form that cannot open; written tells whether the store
     // changed.
-    static UpdateSchedule* start(ScheduleForm::Request request, const ScheduleFormServices& services,
-                                 QWidget* parent, bool* written = nullptr);
+    static UpdateSchedule* start(ScheduleForm::Request request, const ScheduleFormServices& services, QWidget* parent,
+                                 bool* written = nullptr);
 
     ScheduleForm& form() const { return *m_form; }
     QTabWidget* tabs() const { return m_tabs; }
