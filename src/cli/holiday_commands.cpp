@@ -1,8 +1,12 @@
 #include "cli/holiday_commands.h"
 
+#include <optional>
+
 #include "base/fixed_text.h"
 #include "cli/task_commands.h"
 #include "cli/terminal_runtime.h"
+#include "ports/null_runtime.h"
+#include "schedule/holiday_form.h"
 #include "store/store_error.h"
 #include "store/table_handle.h"
 #include "store/tables/holiday_record.h"
@@ -13,6 +17,18 @@ namespace cm {
 namespace {
 
 using cli::fail;
+
+constexpr std::string_view kIsoPicture = "d10";
+
+// Boxes answered with their default and remembered, for the command to say what went wrong.
+class QuietRuntime final : public NullRuntime {
+public:
+    Button messageBox(const MessageBoxRequest& request) override {
+        lastText = request.text;
+        return Button::Cancel;
+    }
+    std::string lastText;
+};
 
 constexpr std::string_view kUsage = "usage: holiday add DATE NAME [--annual] | holiday delete DATE | holiday list";
 
@@ -81,13 +97,23 @@ int runHolidayCommand(const std::vector<std::string>& args, const std::filesyste
         else if (holidays.erase() != StoreCode::kOk)
             status = fail("the holiday cannot be deleted: " + holidays.lastError().text);
     } else {
-        holidays.record() = row;
-        if (holidays.add() == StoreCode::kDuplicateKey)
-            status = fail("a holiday on " + args[1] + " exists already");
-        else if (!holidays.lastError().ok())
-            status = fail("the holiday cannot be added: " + holidays.lastError().text);
-        else
-            std::fputs(holidayLine(row).c_str(), stdout);
+        // The holiday form's own save, its boxes kept for this command's one line of error.
+        QuietRuntime quiet;
+        std::optional<HolidayRecord> lastSaved;
+        HolidayForm form(FormMode::Insert, 0, quiet, std::string(kIsoPicture), lastSaved);
+        if (!form.open()) {
+            status = fail("the holiday cannot be added: " + quiet.lastText);
+        } else {
+            form.setDateText(cli::isoDate(row.holidayDate));
+            form.setName(row.holiday);
+            form.setAnnual(row.annual != 0);
+            if (form.ok() == SaveOutcome::Saved)
+                std::fputs(holidayLine(row).c_str(), stdout);
+            else if (form.duplicateDate())
+                status = fail("a holiday on " + args[1] + " exists already");
+            else
+                status = fail("the holiday cannot be added: " + quiet.lastText);
+        }
     }
     holidays.close();
     return status;

@@ -23,6 +23,8 @@
 #include "engine/schedule_writer.h"
 #include "engine/task_deleter.h"
 #include "ports/clock.h"
+#include "ports/settings.h"
+#include "schedule/schedule_form.h"
 #include "shell/settings_store.h"
 #include "store/change_stamp.h"
 #include "store/schedule_cascade.h"
@@ -131,19 +133,10 @@ using cli::parseId;
 using cli::parseInteger;
 using cli::setField;
 
-// A "None" task is a dated note: the task form fixes its time to the last seconds of the day.
-constexpr std::int32_t kNoneTaskTime = 8639500;
 constexpr int kDefaultOccurrences = 10;
 
 std::string declared(std::string_view table) { return std::string(findTable(table)->declaredName); }
 
-
-void warn(Runtime& runtime, std::string_view text) {
-    MessageBoxRequest box;
-    box.title = "Warning";
-    box.text = std::string(text);
-    runtime.messageBox(box);
-}
 
 // The task tables of the store, opened for one command.
 struct TaskTables {
@@ -214,33 +207,27 @@ int addTask(const std::vector<std::string>& args, const fs::path& dataFolder) {
     task.id = 0;
     task.originalId = 0;
     task.exceptionLink = 0;
-    if (FixedText::equal(task.taskType, TaskType::kNone)) task.time = kNoneTaskTime;
-    if (task.date != Date::kNone && !Recurrence::dateFitsScheduleType(task))
-        warn(runtime, "Date given does not match schedule type.");
-    if (task.advanceWarnDate != Date::kNone &&
-        (task.advanceWarnDate > task.date || (task.advanceWarnDate == task.date && task.advanceWarnTime > task.time))) {
-        task.advanceWarnDate = Date::kNone;
-        task.advanceWarnTime = Time::kNone;
-        warn(runtime, "Advanced Warning cannot be after scheduled task.");
-    }
+    if (FixedText::equal(task.taskType, TaskType::kNone)) task.time = ScheduleForm::kNoneTime;
+    ScheduleForm::checkDateFits(task, runtime);
+    ScheduleForm::clearWarningAfterTask(task, runtime);
 
     if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
-    const std::string user = networkUser(runtime);
+    Settings settings;
+    settings.userId = networkUser(runtime);
     TaskTables tables;
     if (!tables.open(runtime)) return TerminalRuntime::kFailureStatus;
-    StoreTaskDeleter deleter(tables.schedule, tables.scripting, tables.links);
-    StoreHolidayCalendar holidays(tables.holidays);
-    ScheduleWriter writer(tables.schedule, tables.scripting, deleter, holidays, clock, runtime);
 
-    // Numbering, stamps, exceptions and the exception's copy commit together or not at all: a
-    // parallel writer waits its turn, and a crash leaves no half-written task.
+    // The task form's own save: the number reserved, the stamps, the exceptions and their copy.
+    // Here they commit together or not at all: a parallel writer waits its turn, and a crash
+    // leaves no half-written task.
+    ScheduleForm form({FormMode::Insert, 0, 0}, runtime, clock, nullptr, settings, {});
     Transaction transaction({&tables.schedule, &tables.scripting, &tables.links});
     if (!transaction.begin()) return fail("the task cannot be added: " + transaction.lastError().text);
-    const ChangeStamp stamp(user, clock);
-    const std::int32_t id = ScheduleWriter::addScheduleWithNextId(tables.schedule, task, &stamp);
-    if (id == 0) return fail("the task cannot be added: " + tables.schedule.lastError().text);
-    if (writer.applyExceptions(true) == 0 && !writer.lastError().ok())
-        return fail("the task cannot be saved: " + writer.lastError().text);
+    if (!form.open()) return fail("the task cannot be added");
+    const std::int32_t id = form.task().id;
+    form.task() = task;
+    form.task().id = id;
+    if (form.ok() != SaveOutcome::Saved) return fail("the task cannot be saved");
     if (!transaction.commit()) return fail("the task cannot be saved: " + transaction.lastError().text);
     std::printf("%d\n", id);
     return 0;

@@ -20,10 +20,6 @@ std::int32_t saturatedInt32(std::int64_t value) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-bool ok(const StoreError& error) {
-    return error.ok() || error.code == StoreCode::kNoRecord;
-}
-
 // The old copy a form save removes must still be that copy: once it has run, its ID may have
 // passed to its own history record (added after the copy was deleted) or to a new task.
 bool isPendingCopyOf(const ScheduleRecord& candidate, const ScheduleRecord& task) {
@@ -128,21 +124,7 @@ bool ScheduleWriter::readTask(std::int32_t id) {
 }
 
 bool ScheduleWriter::copyScript(std::int32_t fromId, std::int32_t toId) {
-    // No task holds the new ID yet, so rows with it are leftovers that must not join the copy.
-    if (!deleteScriptOf(m_scripting, toId)) return false;
-    std::vector<ScriptingRecord> items;
-    m_scripting.clear();
-    m_scripting.record().id = fromId;
-    if (m_scripting.setFrom(keyPlace(ScriptingKey::ID)) != StoreCode::kOk) return false;
-    while (m_scripting.next() == StoreCode::kOk && m_scripting.record().id == fromId)
-        items.push_back(m_scripting.record());
-    if (!ok(m_scripting.lastError())) return false;
-    for (ScriptingRecord& item : items) {
-        item.id = toId;
-        m_scripting.record() = item;
-        if (m_scripting.add() != StoreCode::kOk) return false;
-    }
-    return true;
+    return copyScriptOf(m_scripting, fromId, toId);
 }
 
 bool ScheduleWriter::storeTask(const ScheduleRecord& task, const std::optional<ScheduleRecord>& copy,

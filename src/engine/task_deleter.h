@@ -39,4 +39,8 @@ private:
 // Deletes the script items of one task ID; the caller frames it in a transaction.
 bool deleteScriptOf(Table<ScriptingRecord>& scripting, std::int32_t taskId);
 
+// CopyScript: the script items of one task added again under another task's ID, after any
+// leftover items of that ID are deleted. The caller frames it in a transaction.
+bool copyScriptOf(Table<ScriptingRecord>& scripting, std::int32_t fromId, std::int32_t toId);
+
 }  // namespace cm

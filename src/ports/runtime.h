@@ -48,6 +48,8 @@ struct FileDialogRequest {
     // Description and pattern pairs separated by "|", e.g. "WAV Files|*.WAV|All Files|*.*".
     std::string filter;
     FileDialogMode mode = FileDialogMode::Open;
+    // The folder the dialog starts in; empty: where it was last.
+    std::string folder;
 };
 
 // The window runtime: everything the program's logic needs of the desktop. The Qt shell

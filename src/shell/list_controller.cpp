@@ -431,7 +431,7 @@ std::string ListController::popupMenuText() const {
         const ListButton& b = m_design.buttons[i];
         if (!b.inMenu) continue;
         if (!out.empty()) out += b.separatorBefore ? "|-|" : "|";
-        if (!buttonEnabled(static_cast<int>(i))) out += '~';
+        if (!buttonEnabled(static_cast<int>(i)) || (b.menuNeedsRecord && empty())) out += '~';
         out += b.text;
     }
     return out;
@@ -441,7 +441,7 @@ std::optional<int> ListController::buttonForMenuEntry(int entry) const {
     int number = 0;
     for (std::size_t i = 0; i < m_design.buttons.size(); ++i) {
         if (!m_design.buttons[i].inMenu || ++number != entry) continue;
-        if (!buttonEnabled(static_cast<int>(i))) return std::nullopt;
+        if (!buttonEnabled(static_cast<int>(i)) || (m_design.buttons[i].menuNeedsRecord && empty())) return std::nullopt;
         return static_cast<int>(i);
     }
     return std::nullopt;

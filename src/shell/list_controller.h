@@ -40,6 +40,8 @@ struct ListButton {
     bool separatorBefore = false;
     // Pressed by a double click or Ctrl+Enter instead of the change button (a picker's select).
     bool onDoubleClick = false;
+    // Its menu entry is greyed while the list has no rows, even where the button is not.
+    bool menuNeedsRecord = false;
 };
 
 // What a list window declares: its format text, the field each column shows, its tabs, its

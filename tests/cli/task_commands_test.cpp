@@ -107,6 +107,15 @@ TEST_F(TaskCommandsTest, AddTakesFieldsByNameWithOrWithoutPrefixInAnyCase) {
     EXPECT_EQ(t.originalId, 1);
 }
 
+// Saved as the task form saves: a task that runs once drops its exceptions.
+TEST_F(TaskCommandsTest, AddSavesAsTheTaskFormDoes) {
+    ok({"add", "ScheduleType=Once", "Date=2030-06-01", "ExceptWeekends=1", "ExceptTime=1", "ExceptTimeBegin=12:00"});
+    const ScheduleRecord t = task(1);
+    EXPECT_EQ(t.exceptWeekends + t.exceptTime, 0);
+    EXPECT_EQ(t.exceptTimeBegin, 0);
+    EXPECT_NE(t.lastChangeDate, 0);
+}
+
 TEST_F(TaskCommandsTest, ListFollowsTheMonitorsOrderThenTheTasksItsKeyLeavesOut) {
     ok({"add", "Date=2030-05-01", "Time=10:00", "Description=Later"});
     ok({"add", "Date=2030-04-01", "Time=09:00", "Description=Sooner"});

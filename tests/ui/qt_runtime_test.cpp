@@ -139,13 +139,17 @@ private slots:
         cm::QtRuntime runtime;
         const QString chosen = QDir::temp().filePath("alarm.wav");
         QStringList filters;
+        QString folder;
         whenShown<QFileDialog>([&](QFileDialog* dialog) {
             filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
             dialog->selectFile(chosen);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        const auto path = runtime.fileDialog({"Choose a Sound", "", "WAV Files|*.WAV", cm::FileDialogMode::Save});
+        const auto path = runtime.fileDialog({"Choose a Sound", "", "WAV Files|*.WAV", cm::FileDialogMode::Save,
+                                              QDir::temp().absolutePath().toStdString()});
         QCOMPARE(filters, QStringList{"WAV Files (*.[wW][aA][vV])"});
+        QCOMPARE(folder, QDir::temp().absolutePath());
         QVERIFY(path);
         QCOMPARE(QString::fromStdString(*path), chosen);
     }

@@ -237,6 +237,7 @@ std::optional<std::string> QtRuntime::fileDialog(const FileDialogRequest& reques
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = fileDialogNameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.folder.empty()) dialog.setDirectory(QFile::decodeName(request.folder.c_str()));
     if (!request.fileName.empty()) dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
 
     m_open.emplace_back(&dialog);
