@@ -40,6 +40,9 @@ struct ListButton {
     bool separatorBefore = false;
     // Pressed by a double click or Ctrl+Enter instead of the change button (a picker's select).
     bool onDoubleClick = false;
+    // The tabs the button belongs to (empty: every tab); on the others it is hidden, greyed and
+    // left off the right-click menu.
+    std::vector<int> tabs = {};
 };
 
 // What a list window declares: its format text, the field each column shows, its tabs, its
@@ -98,6 +101,9 @@ public:
     void selectTab(int tab);
     // A new range for the current tab (a list of one task's items, say); reads the first page.
     void setRange(std::vector<FieldValue> range);
+    // A tab's own range from now on (a picked category), kept when the user leaves the tab and
+    // comes back; the current tab's page is read again.
+    void setTabRange(int tab, std::vector<FieldValue> range);
 
     const std::vector<ListRow>& rows() const { return m_rows; }
     bool empty() const { return m_rows.empty(); }
@@ -119,6 +125,8 @@ public:
 
     // Whether button i can be pressed now.
     bool buttonEnabled(int button) const;
+    // Whether button i belongs to the current tab.
+    bool buttonOnTab(int button) const;
     // Extra conditions a window puts on one of its buttons (a toggle that does not apply).
     void setButtonAllowed(int button, bool allowed);
     // The right-click menu: the menu buttons' texts, greyed ("~") when disabled, for
