@@ -18,6 +18,8 @@
 namespace cm {
 
 class BrowseCategories;
+class BrowseContactCategories;
+class BrowseContacts;
 class BrowseWindowLookup;
 class DbusDde;
 class Keyboard;
@@ -27,6 +29,7 @@ class ScriptWiring;
 class SingleInstance;
 class SynchronizeWindow;
 class TableUse;
+class ViewTodo;
 class WindowSystem;
 class X11Session;
 
@@ -78,6 +81,9 @@ private:
     void connectCommands();
     void openWindowLookup();
     void openCategories();
+    void openTodo();
+    void openContacts();
+    void openContactCategories();
     void startScripts();
     void tellAboutWayland();
     void shutDown();
@@ -99,6 +105,9 @@ private:
     std::unique_ptr<QtMessageSink> m_sink;
     QPointer<BrowseWindowLookup> m_windowLookup;
     QPointer<BrowseCategories> m_categories;
+    QPointer<ViewTodo> m_todoList;
+    QPointer<BrowseContacts> m_contacts;
+    QPointer<BrowseContactCategories> m_contactCategories;
     QPointer<SynchronizeWindow> m_synchronize;
     std::unique_ptr<X11Session> m_x11;
     std::unique_ptr<Keyboard> m_keyboard;

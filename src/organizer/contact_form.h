@@ -62,6 +62,7 @@ public:
     bool open();
 
     FormMode mode() const { return m_mode; }
+    Runtime& runtime() const { return m_runtime; }
     std::string_view caption() const;
     const std::vector<std::string>& categories() const { return m_categories; }
 
