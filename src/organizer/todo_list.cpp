@@ -54,15 +54,17 @@ void TodoList::pickCategory(ListController& list, std::string_view category) {
     list.setTabRange(kCategoryTab, {FieldValue(std::string(category))});
 }
 
-bool TodoList::toggle(ListController& list, Table<TodoRecord>& table, const Clock& clock) {
-    if (list.empty() || !list.rereadHighlighted()) return false;
-    TodoRecord& item = table.record();
+void TodoList::turnOver(TodoRecord& item, const Moment& now) {
     item.done = item.done ? 0 : 1;
     if (item.done) {
-        const Moment now = clock.current();
         item.completionDate = now.date;
         item.completionTime = now.time;
     }
+}
+
+bool TodoList::toggle(ListController& list, Table<TodoRecord>& table, const Clock& clock) {
+    if (list.empty() || !list.rereadHighlighted()) return false;
+    turnOver(table.record(), clock.current());
     // A failed write-back is not reported: the list read again shows the item as it stands.
     const bool written = table.put() == StoreCode::kOk;
     if (!written) table.clearError();

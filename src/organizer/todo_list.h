@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/moment.h"
 #include "shell/list_controller.h"
 #include "store/table_handle.h"
 #include "store/tables/todo_record.h"
@@ -59,6 +60,8 @@ struct TodoList {
     // change stamps are left alone, so synchronization still sees the item as it was. False
     // when nothing was written.
     static bool toggle(ListController& list, Table<TodoRecord>& table, const Clock& clock);
+    // The toggle's change of one item: done turned over, the completion stamped when it becomes done.
+    static void turnOver(TodoRecord& item, const Moment& now);
 };
 
 }  // namespace cm
