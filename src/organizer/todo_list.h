@@ -25,7 +25,7 @@ struct TodoList {
     // The completion date's picture is replaced by the "DateFormat" setting's as the list opens.
     static constexpr std::string_view kFormat =
         "16CI|M~~@s12@32R(2)|M~Priority~C(0)@n2@200L(2)|M~To Do~@s80@80L(2)|M~Category~@s20@"
-        "60R(2)|M~Completion Date~C(0)@d3@50R(2)|M~Completion Time~C(0)@t3@";
+        "80R(2)|M~Completion Date~C(0)@d3@80R(2)|M~Completion Time~C(0)@t3@";
     static constexpr int kIconColumn = 0;
     static constexpr std::string_view kStatusText = "Browsing Records";
     static constexpr int kMinWidth = 154;  // dialog units

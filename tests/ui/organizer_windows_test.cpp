@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("To Do List - alice"));
         QCOMPARE(headers(*w), (QStringList{"", "Priority", "To Do", "Category", "Completion Date", "Completion Time"}));
         QCOMPARE(tabs(*w), (QStringList{"Do&ne", "&Priority", "To Do", "Cate&gory"}));
-        QVERIFY(w->minimumWidth() >= w->dialogUnitsToPixels(TodoList::kMinWidth));
+        QVERIFY(w->minimumSizeHint().width() >= w->dialogUnitsToPixels(TodoList::kMinWidth));
         QVERIFY(button(w.get(), "toggleDoneStatusButton")->isVisible());
         QVERIFY(!button(w.get(), "pickButton")->isVisible());
         QCOMPARE(cell(*w, 0, 2), QString("File taxes"));

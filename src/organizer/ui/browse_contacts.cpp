@@ -42,9 +42,10 @@ BrowseContacts::BrowseContacts(Runtime& runtime, std::filesystem::path positionI
     setup.procedure = ContactList::kProcedure;
     setup.caption = ContactList::kCaption;
     setup.helpTopic = kHelpTopic;
+    setup.minWidth = ContactList::kMinWidth;
+    setup.minHeight = ContactList::kMinHeight;
     build(std::make_unique<ListController>(m_table, ContactList::design(), m_reporter), std::move(setup));
     button(ContactList::kCopy)->setToolTip(qs(ContactList::kCopyHint));
-    setMinimumSize(dialogUnitsToPixels(ContactList::kMinWidth), ContactList::kMinHeight * fontMetrics().height() / 8);
     m_picker = [this]() { return SelectContactCategories::pick(m_runtime, m_positionIni, this); };
 }
 

@@ -26,6 +26,7 @@ using Field = ContactForm::Field;
 // The name and address on the left, the numbers and addresses to reach the contact on the right.
 constexpr int kLeftColumnFields = 6;
 constexpr int kMemoLines = 8;
+constexpr int kFieldCharacters = 22;
 constexpr const char* kFieldNames[] = {
     "lastNameField",     "firstNameField", "addressLine1Field", "addressLine2Field",   "addressLine3Field",
     "postalCodeField",   "workdayPhoneField", "homeEveningPhoneField", "faxField", "otherPhoneField",
@@ -55,14 +56,14 @@ UpdateContacts::UpdateContacts(std::unique_ptr<ContactForm> form, std::filesyste
             m_category->setEditable(true);
             m_category->setInsertPolicy(QComboBox::NoInsert);
             m_category->lineEdit()->setMaxLength(ContactForm::width(f));
-            m_category->setMinimumContentsLength(ContactForm::width(f));
+            m_category->setMinimumContentsLength(kFieldCharacters - 4);
             m_category->lineEdit()->installEventFilter(this);
             widget = m_category;
         } else {
             auto* edit = new QLineEdit(general);
             edit->setMaxLength(ContactForm::width(f));
-            // Long fields get room for most of their text, short ones all of it.
-            edit->setMinimumWidth(character * (std::min(ContactForm::width(f), 30) + 2));
+            // Room for a typical entry: the form must fit a small screen at 200 %.
+            edit->setMinimumWidth(character * kFieldCharacters);
             edit->installEventFilter(this);
             widget = edit;
         }

@@ -47,11 +47,11 @@ ViewTodo::ViewTodo(Runtime& runtime, const Clock& clock, const Settings& setting
     setup.caption = TodoList::caption(settings);
     setup.icon = TodoList::kIcon;
     setup.helpTopic = kHelpTopic;
+    setup.minWidth = TodoList::kMinWidth;
+    setup.minHeight = TodoList::kMinHeight;
     build(std::make_unique<ListController>(m_table, TodoList::design(settings.dateFormat, m_table), m_reporter),
           std::move(setup));
     view()->setStatusTip(qs(TodoList::kStatusText));
-    const QFontMetrics metrics = fontMetrics();
-    setMinimumSize(dialogUnitsToPixels(TodoList::kMinWidth), TodoList::kMinHeight * metrics.height() / 8);
     m_picker = [this]() { return SelectCategories::pick(m_runtime, m_positionIni, this); };
 }
 

@@ -172,6 +172,11 @@ void ListWindow::build(std::unique_ptr<ListController> controller, ListWindowSet
                                                      : static_cast<QBoxLayout*>(new QVBoxLayout);
     buildButtons(buttons);
     outer->addLayout(buttons);
+    // Struts rather than a fixed minimum, so the window still grows to fit a tab's extra buttons.
+    const QFontMetrics metrics = fontMetrics();
+    if (m_setup.minWidth > 0 && m_setup.buttons == Qt::Horizontal)
+        outer->addStrut(static_cast<int>(std::lround(m_setup.minWidth * metrics.averageCharWidth() / 4.0)));
+    if (m_setup.minHeight > 0) listRow->addStrut(static_cast<int>(std::lround(m_setup.minHeight * metrics.height() / 8.0)));
 
     restoreColumnLayout();
     applyColumns();
