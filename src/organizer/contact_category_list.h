@@ -16,7 +16,7 @@ struct ContactCategoryList {
     static constexpr std::string_view kSelectProcedure = "SelectContactCategories";
     static constexpr std::string_view kBrowseCaption = "Contact Categories";
     static constexpr std::string_view kSelectCaption = "Select a Contact Category";
-    static constexpr std::string_view kFormat = "80L(2)|M~Contact Category~@s20@";
+    static constexpr std::string_view kFormat = "100L(2)|M~Contact Category~@s20@";
     static constexpr std::string_view kTab = "Contact Categories";
     static constexpr std::string_view kKey = "CC:KeyContactCategories";
     static constexpr std::string_view kSelectButton = "&Select";

@@ -7,6 +7,7 @@
 #include "base/date.h"
 #include "base/fixed_text.h"
 #include "base/time_of_day.h"
+#include "engine/message_actions.h"
 #include "ports/clock.h"
 #include "ports/runtime.h"
 #include "ports/settings.h"
@@ -17,6 +18,10 @@
 namespace cm {
 
 namespace {
+
+// A message window's "Add to To Do List" makes items the form would have made.
+static_assert(MessageActions::kTodoPriority == TodoForm::kDefaultPriority);
+static_assert(MessageActions::kTodoCategory == TodoForm::kDefaultCategory);
 
 constexpr int kWarnRangeError = 10;
 constexpr int kWarnRetrievalError = 35;

@@ -10,7 +10,7 @@
 namespace cm {
 
 namespace {
-constexpr const char* kHelpTopic = "contact-categories";
+constexpr const char* kHelpTopic = "organizer#contact-categories";
 constexpr int kLines = 12;
 
 std::string contactCategoriesName() { return std::string(findTable("ContactCategories")->declaredName); }

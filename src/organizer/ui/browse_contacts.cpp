@@ -13,7 +13,7 @@
 namespace cm {
 
 namespace {
-constexpr const char* kHelpTopic = "contacts";
+constexpr const char* kHelpTopic = "organizer#contacts";
 
 std::string declared(std::string_view table) { return std::string(findTable(table)->declaredName); }
 }  // namespace

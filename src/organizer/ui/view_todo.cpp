@@ -13,7 +13,7 @@
 namespace cm {
 
 namespace {
-constexpr const char* kHelpTopic = "todo";
+constexpr const char* kHelpTopic = "organizer#todo";
 
 std::string declared(std::string_view table) { return std::string(findTable(table)->declaredName); }
 }  // namespace
