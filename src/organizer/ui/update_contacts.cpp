@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -88,9 +89,11 @@ UpdateContacts::UpdateContacts(std::unique_ptr<ContactForm> form, std::filesyste
     // The tab exists with its list of linked tasks but is hidden whenever the form opens.
     auto* related = new QTableView(m_tabs);
     related->setObjectName("relatedTasksList");
+    auto* relatedModel = new QStandardItemModel(0, static_cast<int>(std::size(kRelatedColumns)), related);
     QStringList headers;
     for (const char* c : kRelatedColumns) headers << c;
-    related->setToolTip(headers.join(", "));
+    relatedModel->setHorizontalHeaderLabels(headers);
+    related->setModel(relatedModel);
     const int relatedTab = m_tabs->addTab(related, qs(ContactForm::kRelatedTasksTab));
     m_tabs->setTabVisible(relatedTab, false);
 

@@ -28,9 +28,6 @@ constexpr int kShortCharacters = 16;
 constexpr int kPriorityCharacters = 5;
 constexpr int kMemoLines = 8;
 
-// A typed memo is cut where the store would cut it; QPlainTextEdit has no length of its own.
-QString memoText(const QPlainTextEdit* edit) { return edit->toPlainText(); }
-
 }  // namespace
 
 UpdateTodo::UpdateTodo(std::unique_ptr<TodoForm> form, std::filesystem::path positionIni, QWidget* parent)
@@ -168,8 +165,8 @@ void UpdateTodo::takeTexts() {
     m_form->setText(Field::Category, m_category->currentText().toStdString());
     m_form->setText(Field::CompletionDate, m_date->text().toStdString());
     m_form->setText(Field::CompletionTime, m_time->text().toStdString());
-    m_form->setNotes(memoText(m_notes).toStdString());
-    m_form->setResolution(memoText(m_resolution).toStdString());
+    m_form->setNotes(m_notes->toPlainText().toStdString());
+    m_form->setResolution(m_resolution->toPlainText().toStdString());
 }
 
 void UpdateTodo::accept() {
