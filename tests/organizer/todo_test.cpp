@@ -157,6 +157,27 @@ TEST_F(TodoTest, OkOnAnUnchangedItemWritesNothingAndDeleteAsksNoQuestion) {
     EXPECT_TRUE(rows<TodoRecord>(todoLayout()).empty());
 }
 
+TEST_F(TodoTest, SavingOverAnotherWindowsChangeShowsTheirVersionAndKeepsOursForRecall) {
+    addRecord(categories, CategoryRecord{"General"});
+    const std::int64_t n = add(item("Draft", 4));
+    auto f = form(FormMode::Change, n);
+
+    TodoRecord theirs = stored(n);
+    theirs.toDo = "Their text";
+    todo.record() = theirs;
+    ASSERT_EQ(todo.put(), 0);
+
+    f->setText(Field::ToDo, "Our text");
+    EXPECT_EQ(f->ok(), SaveOutcome::StayInForm);
+    EXPECT_EQ(runtime.lastBox().request.title, "Record Was Not Updated");
+    EXPECT_EQ(f->text(Field::ToDo), "Their text");
+    EXPECT_EQ(stored(n).toDo, "Their text");
+    EXPECT_TRUE(f->ditto(Field::ToDo));
+    EXPECT_EQ(f->text(Field::ToDo), "Our text");
+    EXPECT_EQ(f->ok(), SaveOutcome::Saved) << "a second OK writes over the version now shown";
+    EXPECT_EQ(stored(n).toDo, "Our text");
+}
+
 TEST_F(TodoTest, CtrlQuoteRecallsTheFieldsOfTheItemSavedLast) {
     addRecord(categories, CategoryRecord{"General"});
     addRecord(categories, CategoryRecord{"Work"});
