@@ -19,6 +19,9 @@
 #include "platform/x11/x11_session.h"
 #include "platform/x11/x11_window_system.h"
 #include "organizer/ui/browse_categories.h"
+#include "organizer/ui/browse_contact_categories.h"
+#include "organizer/ui/browse_contacts.h"
+#include "organizer/ui/view_todo.h"
 #include "script/ui/browse_window_lookup.h"
 #include "script/key_codes_file.h"
 #include "shell/frame_menus.h"
@@ -67,6 +70,15 @@ void holdWhileOpen(QWidget* window, Monitor* monitor) {
     if (!monitor) return;
     auto hold = std::make_shared<MonitorHold>(*monitor);
     QObject::connect(window, &QObject::destroyed, qApp, [hold]() mutable { hold.reset(); });
+}
+
+// A list window of the frame that is open already comes forward instead of opening twice.
+template <class W>
+bool activate(MainWindow& frame, QPointer<W>& window) {
+    if (!window) return false;
+    frame.restoreFrame();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) frame.mdiArea()->setActiveSubWindow(sub);
+    return true;
 }
 
 // The display Qt's xcb platform opened, so scripts reach the windows our own are among.
@@ -137,6 +149,9 @@ int DesktopProgram::run(bool switchedFromWayland) {
         if (!m_uses.back()->open()) return 1;
     }
     m_messageActions = std::make_unique<MessageActions>(*m_messageSchedule, *m_todo, m_clock, m_runtime);
+    m_messageActions->setTodoAdded([this] {
+        if (m_todoList) m_todoList->itemsChanged();
+    });
     m_sink = std::make_unique<QtMessageSink>(
         MessageWindowServices(*m_messageActions, m_sound, m_clock, m_app.settings()), m_app.actions());
     m_sink->setRouter(&m_app.messages());
@@ -225,6 +240,9 @@ void DesktopProgram::connectCommands() {
         setup->open();
     });
     m_frame.setCommandHandler(FrameCommand::ScheduleCategories, [this] { openCategories(); });
+    m_frame.setCommandHandler(FrameCommand::ToDoList, [this] { openTodo(); });
+    m_frame.setCommandHandler(FrameCommand::Contacts, [this] { openContacts(); });
+    m_frame.setCommandHandler(FrameCommand::ContactCategories, [this] { openContactCategories(); });
     m_frame.setCommandHandler(FrameCommand::Synchronize, [this] {
         if (m_synchronize) {
             m_synchronize->raise();
@@ -268,6 +286,26 @@ void DesktopProgram::openCategories() {
     }
     m_categories = BrowseCategories::create(m_runtime, m_dataFolder / std::string(Placement::kFileName));
     if (m_categories) m_categories->showIn(*m_frame.mdiArea());
+}
+
+// The organizer's lists as child windows of the frame, one of each at a time.
+void DesktopProgram::openTodo() {
+    if (activate(m_frame, m_todoList)) return;
+    m_todoList = ViewTodo::create(m_runtime, m_clock, m_app.settings(), m_dataFolder / std::string(Placement::kFileName));
+    if (m_todoList) m_todoList->showIn(*m_frame.mdiArea());
+}
+
+void DesktopProgram::openContacts() {
+    if (activate(m_frame, m_contacts)) return;
+    m_contacts = BrowseContacts::create(m_runtime, m_dataFolder / std::string(Placement::kFileName));
+    if (m_contacts) m_contacts->showIn(*m_frame.mdiArea());
+}
+
+void DesktopProgram::openContactCategories() {
+    if (activate(m_frame, m_contactCategories)) return;
+    m_contactCategories =
+        BrowseContactCategories::create(m_runtime, m_dataFolder / std::string(Placement::kFileName));
+    if (m_contactCategories) m_contactCategories->showIn(*m_frame.mdiArea());
 }
 
 void DesktopProgram::tellAboutWayland() { showNoticeOnce(kWaylandNoticeKey, kWaylandNotice); }

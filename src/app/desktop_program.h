@@ -20,6 +20,8 @@
 namespace cm {
 
 class BrowseCategories;
+class BrowseContactCategories;
+class BrowseContacts;
 class BrowseWindowLookup;
 class DbusDde;
 class DbusNotifier;
@@ -31,6 +33,7 @@ class ScriptWiring;
 class SingleInstance;
 class SynchronizeWindow;
 class TableUse;
+class ViewTodo;
 class WindowSystem;
 class X11Session;
 
@@ -84,6 +87,9 @@ private:
     void connectCommands();
     void openWindowLookup();
     void openCategories();
+    void openTodo();
+    void openContacts();
+    void openContactCategories();
     void startScripts();
     void tellAboutWayland();
     void watchForTakeover();
@@ -112,6 +118,9 @@ private:
     std::unique_ptr<MessageNotifications> m_notifications;
     QPointer<BrowseWindowLookup> m_windowLookup;
     QPointer<BrowseCategories> m_categories;
+    QPointer<ViewTodo> m_todoList;
+    QPointer<BrowseContacts> m_contacts;
+    QPointer<BrowseContactCategories> m_contactCategories;
     QPointer<SynchronizeWindow> m_synchronize;
     std::unique_ptr<X11Session> m_x11;
     std::unique_ptr<Keyboard> m_keyboard;

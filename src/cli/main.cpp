@@ -7,6 +7,7 @@
 #include "base/data_folder.h"
 #include "cli/config_command.h"
 #include "cli/category_commands.h"
+#include "cli/contact_commands.h"
 #include "cli/holiday_commands.h"
 #include "cli/run_command.h"
 #include "cli/script_commands.h"
@@ -14,6 +15,7 @@
 #include "cli/store_commands.h"
 #include "cli/sync_command.h"
 #include "cli/task_commands.h"
+#include "cli/todo_commands.h"
 #include "base/version.h"
 
 namespace {
@@ -33,6 +35,8 @@ void printUsage(std::FILE* out) {
     cm::printTaskUsage(out);
     cm::printHolidayUsage(out);
     cm::printCategoryUsage(out);
+    cm::printTodoUsage(out);
+    cm::printContactUsage(out);
     cm::printConfigUsage(out);
     cm::printScriptUsage(out);
     cm::printRunUsage(out);
@@ -44,7 +48,7 @@ void printUsage(std::FILE* out) {
 bool isKnownCommand(const std::string& command) {
     static const std::set<std::string> kCommands = {"data-dir", "holiday", "category", "config", "script",
                                                     "run",      "check",   "recover",  "sync",
-                                                    "service"};
+                                                    "service",  "todo",     "contact"};
     return kCommands.count(command) > 0 || cm::isTaskCommand(command);
 }
 
@@ -92,6 +96,8 @@ int main(int argc, char** argv) {
     if (cm::isTaskCommand(command)) return cm::runTaskCommand(command, args, folder.path);
     if (command == "holiday") return cm::runHolidayCommand(args, folder.path);
     if (command == "category") return cm::runCategoryCommand(args, folder.path);
+    if (command == "todo") return cm::runTodoCommand(args, folder.path);
+    if (command == "contact") return cm::runContactCommand(args, folder.path);
     if (command == "config") return cm::runConfigCommand(args, folder.path);
     if (command == "script") return cm::runScriptCommand(args, folder.path);
     if (command == "run") return cm::runMonitorCommand(args, folder.path);

@@ -93,18 +93,6 @@ std::string setField(std::string_view name, std::string_view text, ScriptingReco
     return {};
 }
 
-std::string networkUser(Runtime& runtime) {
-    Table<ConfigurationRecord> configuration(configurationLayout(), declared("Configuration"));
-    std::string user;
-    if (cli::openTable(configuration, runtime)) {
-        SettingsStore settings(configuration, runtime, {StoreFiles::dataFolder(), {}});
-        user = trimmed(settings.getSetting("UserID"));
-        configuration.close();
-    }
-    if (user.empty()) user = systemLoginName().value_or("");
-    return user;
-}
-
 // The task's tables, opened for one command.
 struct ScriptTables {
     Table<ScheduleRecord> schedule{scheduleLayout(), declared("Schedule")};
@@ -156,7 +144,7 @@ int addStep(const std::vector<std::string>& args, std::int32_t id, const fs::pat
 
     if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
     TerminalRuntime runtime;
-    const std::string user = networkUser(runtime);
+    const std::string user = cli::networkUser(runtime);
     ScriptTables tables;
     if (!tables.open(runtime)) return TerminalRuntime::kFailureStatus;
     // The last sequence is read and the step added in one write transaction: a parallel writer

@@ -50,6 +50,18 @@ int fail(const std::string& message) {
     return TerminalRuntime::kFailureStatus;
 }
 
+std::string networkUser(Runtime& runtime) {
+    Table<ConfigurationRecord> configuration(configurationLayout(), std::string(findTable("Configuration")->declaredName));
+    std::string user;
+    if (cli::openTable(configuration, runtime)) {
+        SettingsStore settings(configuration, runtime, {StoreFiles::dataFolder(), {}});
+        user = std::string(FixedText::trimTrailingBlanks(settings.getSetting("UserID")));
+        configuration.close();
+    }
+    if (user.empty()) user = systemLoginName().value_or("");
+    return user;
+}
+
 namespace {
 
 std::optional<int> digits(std::string_view text) {
@@ -167,17 +179,6 @@ struct TaskTables {
     }
 };
 
-std::string networkUser(Runtime& runtime) {
-    Table<ConfigurationRecord> configuration(configurationLayout(), declared("Configuration"));
-    std::string user;
-    if (cli::openTable(configuration, runtime)) {
-        SettingsStore settings(configuration, runtime, {StoreFiles::dataFolder(), {}});
-        user = std::string(FixedText::trimTrailingBlanks(settings.getSetting("UserID")));
-        configuration.close();
-    }
-    if (user.empty()) user = systemLoginName().value_or("");
-    return user;
-}
 
 int addTask(const std::vector<std::string>& args, const fs::path& dataFolder) {
     if (args.empty()) return fail("usage: add FIELD=VALUE...");
@@ -213,7 +214,7 @@ int addTask(const std::vector<std::string>& args, const fs::path& dataFolder) {
 
     if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
     Settings settings;
-    settings.userId = networkUser(runtime);
+    settings.userId = cli::networkUser(runtime);
     TaskTables tables;
     if (!tables.open(runtime)) return TerminalRuntime::kFailureStatus;
 

@@ -41,6 +41,8 @@ std::string refuseControlCharacters(std::string_view text, std::string_view what
 bool prepareStore(const std::filesystem::path& dataFolder);
 // Opens a table of the store, creating it when missing; false after a one-line report.
 bool openTable(TableHandle& table, Runtime& runtime);
+// The name the change stamps carry: the "UserID" setting, else the login name.
+std::string networkUser(Runtime& runtime);
 
 }  // namespace cli
 

@@ -57,6 +57,7 @@ bool MessageActions::addToTodoList(std::string_view title, std::string_view text
         m_todo.clearError();
         return false;
     }
+    if (m_todoAdded) m_todoAdded();
     MessageBoxRequest box;
     box.text = std::string(kSavedText) + std::string(FixedText::trimTrailingBlanks(title));
     box.title = kSavedTitle;

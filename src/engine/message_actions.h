@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "base/moment.h"
@@ -40,12 +41,15 @@ public:
     std::int32_t snooze(std::string_view title, std::string_view text);
     // Adds the to-do item and confirms it with "Saved"; a failed add is reported instead.
     bool addToTodoList(std::string_view title, std::string_view text);
+    // Called after an item was added, so an open to-do list can show it.
+    void setTodoAdded(std::function<void()> added) { m_todoAdded = std::move(added); }
 
 private:
     Table<ScheduleRecord>& m_schedule;
     Table<TodoRecord>& m_todo;
     const Clock& m_clock;
     Runtime& m_runtime;
+    std::function<void()> m_todoAdded;
 };
 
 }  // namespace cm

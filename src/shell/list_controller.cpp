@@ -291,6 +291,12 @@ void ListController::setRange(std::vector<FieldValue> range) {
     notify();
 }
 
+void ListController::setTabRange(int tab, std::vector<FieldValue> range) {
+    if (tab < 0 || tab >= static_cast<int>(m_design.tabs.size())) return;
+    m_design.tabs[static_cast<std::size_t>(tab)].range = range;
+    if (tab == m_tab) setRange(std::move(range));
+}
+
 void ListController::highlight(int row) {
     if (m_rows.empty()) return;
     select(std::clamp(row, 0, static_cast<int>(m_rows.size()) - 1));
@@ -412,8 +418,14 @@ void ListController::locate(char32_t typed) {
     if (showFrom({sought})) notify();
 }
 
-bool ListController::buttonEnabled(int button) const {
+bool ListController::buttonOnTab(int button) const {
     if (button < 0 || button >= static_cast<int>(m_design.buttons.size())) return false;
+    const std::vector<int>& tabs = m_design.buttons[static_cast<std::size_t>(button)].tabs;
+    return tabs.empty() || std::find(tabs.begin(), tabs.end(), m_tab) != tabs.end();
+}
+
+bool ListController::buttonEnabled(int button) const {
+    if (!buttonOnTab(button)) return false;
     return m_allowed[static_cast<std::size_t>(button)] &&
            (!m_design.buttons[static_cast<std::size_t>(button)].needsRecord || !empty());
 }
@@ -429,7 +441,7 @@ std::string ListController::popupMenuText() const {
     std::string out;
     for (std::size_t i = 0; i < m_design.buttons.size(); ++i) {
         const ListButton& b = m_design.buttons[i];
-        if (!b.inMenu) continue;
+        if (!b.inMenu || !buttonOnTab(static_cast<int>(i))) continue;
         if (!out.empty()) out += b.separatorBefore ? "|-|" : "|";
         if (!buttonEnabled(static_cast<int>(i)) || (b.menuNeedsRecord && empty())) out += '~';
         out += b.text;
@@ -440,7 +452,7 @@ std::string ListController::popupMenuText() const {
 std::optional<int> ListController::buttonForMenuEntry(int entry) const {
     int number = 0;
     for (std::size_t i = 0; i < m_design.buttons.size(); ++i) {
-        if (!m_design.buttons[i].inMenu || ++number != entry) continue;
+        if (!m_design.buttons[i].inMenu || !buttonOnTab(static_cast<int>(i)) || ++number != entry) continue;
         if (!buttonEnabled(static_cast<int>(i)) || (m_design.buttons[i].menuNeedsRecord && empty())) return std::nullopt;
         return static_cast<int>(i);
     }

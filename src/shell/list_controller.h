@@ -42,6 +42,9 @@ struct ListButton {
     bool onDoubleClick = false;
     // Its menu entry is greyed while the list has no rows, even where the button is not.
     bool menuNeedsRecord = false;
+    // The tabs the button belongs to (empty: every tab); on the others it is hidden, greyed and
+    // left off the right-click menu.
+    std::vector<int> tabs = {};
 };
 
 // What a list window declares: its format text, the field each column shows, its tabs, its
@@ -100,6 +103,9 @@ public:
     void selectTab(int tab);
     // A new range for the current tab (a list of one task's items, say); reads the first page.
     void setRange(std::vector<FieldValue> range);
+    // A tab's own range from now on (a picked category), kept when the user leaves the tab and
+    // comes back; the current tab's page is read again.
+    void setTabRange(int tab, std::vector<FieldValue> range);
 
     const std::vector<ListRow>& rows() const { return m_rows; }
     bool empty() const { return m_rows.empty(); }
@@ -121,6 +127,8 @@ public:
 
     // Whether button i can be pressed now.
     bool buttonEnabled(int button) const;
+    // Whether button i belongs to the current tab.
+    bool buttonOnTab(int button) const;
     // Extra conditions a window puts on one of its buttons (a toggle that does not apply).
     void setButtonAllowed(int button, bool allowed);
     // The right-click menu: the menu buttons' texts, greyed ("~") when disabled, for

@@ -108,7 +108,7 @@ SaveOutcome FormSave::change() {
 }
 
 SaveOutcome FormSave::remove() {
-    if (m_reporter.show(kWarnConfirmDelete) != Button::Ok) return SaveOutcome::Cancelled;
+    if (m_options.confirmDelete && m_reporter.show(kWarnConfirmDelete) != Button::Ok) return SaveOutcome::Cancelled;
     for (;;) {
         RecordRules rules(m_reporter);
         provideTo(rules);

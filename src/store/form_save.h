@@ -39,6 +39,8 @@ public:
         // Insert with a numbering key: writes the change stamps into the buffer once the
         // number is in, so the reserved record is added with them.
         std::function<void()> stamp = {};
+        // Delete: asks "Confirm Delete" first (the to-do list deletes without asking).
+        bool confirmDelete = true;
     };
 
     // For a change or delete the buffer holds the record as read; for an insert its initial

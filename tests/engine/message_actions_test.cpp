@@ -68,7 +68,10 @@ TEST_F(MessageActionsTest, SnoozeAddsAOneTimeMessageDueTenMinutesLater) {
 
 TEST_F(MessageActionsTest, ToDoItemIsAddedAndConfirmed) {
     const std::string notes = "Call back\nabout the invoice";
+    int told = 0;
+    actions.setTodoAdded([&told] { ++told; });
     ASSERT_TRUE(actions.addToTodoList("Call Ann", notes));
+    EXPECT_EQ(told, 1) << "an open to-do list is told";
 
     ASSERT_EQ(todo.set(keyPlace(TodoKey::ToDo)), 0);
     ASSERT_EQ(todo.next(), 0);
@@ -91,7 +94,10 @@ TEST_F(MessageActionsTest, FailedAddsAreReportedNotConfirmed) {
     schedule.close();
     todo.close();
     EXPECT_EQ(actions.snooze("Dentist", "x"), 0);
+    int told = 0;
+    actions.setTodoAdded([&told] { ++told; });
     EXPECT_FALSE(actions.addToTodoList("Call Ann", "x"));
+    EXPECT_EQ(told, 0);
     ASSERT_EQ(runtime.boxes().size(), 2u);
     for (const auto& box : runtime.boxes()) EXPECT_EQ(box.request.title, "Record Insert Error");
 }

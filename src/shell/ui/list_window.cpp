@@ -172,6 +172,11 @@ void ListWindow::build(std::unique_ptr<ListController> controller, ListWindowSet
                                                      : static_cast<QBoxLayout*>(new QVBoxLayout);
     buildButtons(buttons);
     outer->addLayout(buttons);
+    // Struts rather than a fixed minimum, so the window still grows to fit a tab's extra buttons.
+    const QFontMetrics metrics = fontMetrics();
+    if (m_setup.minWidth > 0 && m_setup.buttons == Qt::Horizontal)
+        outer->addStrut(static_cast<int>(std::lround(m_setup.minWidth * metrics.averageCharWidth() / 4.0)));
+    if (m_setup.minHeight > 0) listRow->addStrut(static_cast<int>(std::lround(m_setup.minHeight * metrics.height() / 8.0)));
 
     restoreColumnLayout();
     applyColumns();
@@ -315,8 +320,10 @@ void ListWindow::follow() {
     m_view->verticalScrollBar()->setValue(0);
     if (!m_thumb->isSliderDown()) m_thumb->setValue(m_controller->thumbPosition());
     if (m_tabs && m_tabs->currentIndex() != m_controller->tab()) m_tabs->setCurrentIndex(m_controller->tab());
-    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        m_buttons[i]->setVisible(m_controller->buttonOnTab(static_cast<int>(i)));
         m_buttons[i]->setEnabled(m_controller->buttonEnabled(static_cast<int>(i)));
+    }
     m_following = false;
 }
 

@@ -33,6 +33,9 @@ struct ListWindowSetup {
     Qt::Orientation buttons = Qt::Horizontal;
     std::string helpTopic;  // the manual's page for F1 and the frame's help button
     int lines = 15;         // visible lines before placement memory has a size
+    // The least size of the window in dialog units (0: what its controls need).
+    int minWidth = 0;
+    int minHeight = 0;
 };
 
 // The Qt side of every list window: the controller's page in a table view, the optional tabs
