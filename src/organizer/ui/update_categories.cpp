@@ -22,7 +22,7 @@ constexpr int kNameCharacters = CategoryForm::kWidth + 2;
 
 UpdateCategories::UpdateCategories(std::unique_ptr<CategoryForm> form, std::filesystem::path positionIni,
                                    QWidget* parent)
-    : QDialog(parent, kBoxWindowFlags), m_form(std::move(form)), m_positionIni(std::move(positionIni)) {
+    : FormWindow(CategoryForm::kProcedure, std::move(positionIni), parent), m_form(std::move(form)) {
     setObjectName("updateCategories");
     setWindowTitle(qs(m_form->caption()));
     setWindowModality(Qt::WindowModal);
@@ -40,15 +40,7 @@ UpdateCategories::UpdateCategories(std::unique_ptr<CategoryForm> form, std::file
     rows->addRow(label, m_name);
     tabs->addTab(general, qs(CategoryForm::kTab));
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName("formButtons");
-    QPushButton* ok = buttons->addButton(qs(CategoryForm::kOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(qs(CategoryForm::kCancel), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(CategoryForm::kOk, CategoryForm::kCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -76,34 +68,6 @@ void UpdateCategories::accept() {
             done(QDialog::Rejected);
             return;
     }
-}
-
-void UpdateCategories::reject() {
-    if (!m_ended) m_form->cancel();
-    done(QDialog::Rejected);
-}
-
-void UpdateCategories::done(int result) {
-    if (!m_ended) {
-        m_ended = true;
-        if (!m_positionIni.empty()) {
-            IniFile file(m_positionIni);
-            Placement::save(file, CategoryForm::kProcedure, QtPlacement(*this));
-        }
-        emit ended(m_form->written(), m_form->recordNumber());
-    }
-    QDialog::done(result);
-}
-
-void UpdateCategories::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
-        if (!m_positionIni.empty()) {
-            QtPlacement placement(*this);
-            Placement::restore(IniFile(m_positionIni), CategoryForm::kProcedure, placement);
-        }
-    }
-    QDialog::showEvent(event);
 }
 
 }  // namespace cm

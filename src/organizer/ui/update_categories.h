@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <filesystem>
 #include <memory>
 
 #include "organizer/category_form.h"
+#include "shell/ui/form_window.h"
 
 class QLineEdit;
 
@@ -12,7 +12,7 @@ namespace cm {
 
 // UpdateCategories: the form of one category over its controller, window-modal over the list;
 // ended() tells the list how it went.
-class UpdateCategories final : public QDialog {
+class UpdateCategories final : public FormWindow {
     Q_OBJECT
 public:
     UpdateCategories(std::unique_ptr<CategoryForm> form, std::filesystem::path positionIni, QWidget* parent = nullptr);
@@ -22,21 +22,13 @@ public:
     QLineEdit* nameField() const { return m_name; }
 
     void accept() override;
-    void reject() override;
-    void done(int result) override;
-
-signals:
-    void ended(bool written, qint64 recordNumber);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
+    bool formWritten() const override { return m_form->written(); }
+    std::int64_t formRecordNumber() const override { return m_form->recordNumber(); }
+    void cancelForm() override { m_form->cancel(); }
     std::unique_ptr<CategoryForm> m_form;
-    std::filesystem::path m_positionIni;
     QLineEdit* m_name = nullptr;
-    bool m_placed = false;
-    bool m_ended = false;
 };
 
 }  // namespace cm

@@ -21,7 +21,7 @@ constexpr int kNameCharacters = ContactCategoryForm::kWidth + 2;
 
 UpdateContactCategories::UpdateContactCategories(std::unique_ptr<ContactCategoryForm> form,
                                                  std::filesystem::path positionIni, QWidget* parent)
-    : QDialog(parent, kBoxWindowFlags), m_form(std::move(form)), m_positionIni(std::move(positionIni)) {
+    : FormWindow(ContactCategoryForm::kProcedure, std::move(positionIni), parent), m_form(std::move(form)) {
     setObjectName("updateContactCategories");
     setWindowTitle(qs(m_form->caption()));
     setWindowModality(Qt::WindowModal);
@@ -36,15 +36,7 @@ UpdateContactCategories::UpdateContactCategories(std::unique_ptr<ContactCategory
     label->setBuddy(m_name);
     rows->addRow(label, m_name);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName("formButtons");
-    QPushButton* ok = buttons->addButton(qs(ContactCategoryForm::kOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(qs(ContactCategoryForm::kCancel), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(ContactCategoryForm::kOk, ContactCategoryForm::kCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rows);
@@ -72,34 +64,6 @@ void UpdateContactCategories::accept() {
             done(QDialog::Rejected);
             return;
     }
-}
-
-void UpdateContactCategories::reject() {
-    if (!m_ended) m_form->cancel();
-    done(QDialog::Rejected);
-}
-
-void UpdateContactCategories::done(int result) {
-    if (!m_ended) {
-        m_ended = true;
-        if (!m_positionIni.empty()) {
-            IniFile file(m_positionIni);
-            Placement::save(file, ContactCategoryForm::kProcedure, QtPlacement(*this));
-        }
-        emit ended(m_form->written(), m_form->recordNumber());
-    }
-    QDialog::done(result);
-}
-
-void UpdateContactCategories::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
-        if (!m_positionIni.empty()) {
-            QtPlacement placement(*this);
-            Placement::restore(IniFile(m_positionIni), ContactCategoryForm::kProcedure, placement);
-        }
-    }
-    QDialog::showEvent(event);
 }
 
 bool UpdateContactCategories::eventFilter(QObject* watched, QEvent* event) {

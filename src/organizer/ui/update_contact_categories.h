@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <filesystem>
 #include <memory>
 
 #include "organizer/contact_category_form.h"
+#include "shell/ui/form_window.h"
 
 class QLineEdit;
 
@@ -12,7 +12,7 @@ namespace cm {
 
 // UpdateContactCategories: the form of one contact category, window-modal over whoever opened
 // it (the contact category list or the contact form); ended() tells how it went.
-class UpdateContactCategories final : public QDialog {
+class UpdateContactCategories final : public FormWindow {
     Q_OBJECT
 public:
     UpdateContactCategories(std::unique_ptr<ContactCategoryForm> form, std::filesystem::path positionIni,
@@ -23,22 +23,16 @@ public:
     QLineEdit* nameField() const { return m_name; }
 
     void accept() override;
-    void reject() override;
-    void done(int result) override;
-
-signals:
-    void ended(bool written, qint64 recordNumber);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool formWritten() const override { return m_form->written(); }
+    std::int64_t formRecordNumber() const override { return m_form->recordNumber(); }
+    void cancelForm() override { m_form->cancel(); }
     std::unique_ptr<ContactCategoryForm> m_form;
-    std::filesystem::path m_positionIni;
     QLineEdit* m_name = nullptr;
-    bool m_placed = false;
-    bool m_ended = false;
 };
 
 }  // namespace cm

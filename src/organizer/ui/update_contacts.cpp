@@ -39,7 +39,7 @@ constexpr const char* kRelatedColumns[] = {"Date", "Time", "Description"};
 }  // namespace
 
 UpdateContacts::UpdateContacts(std::unique_ptr<ContactForm> form, std::filesystem::path positionIni, QWidget* parent)
-    : QDialog(parent, kBoxWindowFlags), m_form(std::move(form)), m_positionIni(std::move(positionIni)) {
+    : FormWindow(ContactForm::kProcedure, std::move(positionIni), parent), m_form(std::move(form)) {
     setObjectName("updateContacts");
     setWindowTitle(qs(m_form->caption()));
     setWindowModality(Qt::WindowModal);
@@ -97,15 +97,7 @@ UpdateContacts::UpdateContacts(std::unique_ptr<ContactForm> form, std::filesyste
     const int relatedTab = m_tabs->addTab(related, qs(ContactForm::kRelatedTasksTab));
     m_tabs->setTabVisible(relatedTab, false);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName("formButtons");
-    QPushButton* ok = buttons->addButton(qs(ContactForm::kOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(qs(ContactForm::kCancel), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(ContactForm::kOk, ContactForm::kCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
@@ -117,7 +109,7 @@ UpdateContacts::UpdateContacts(std::unique_ptr<ContactForm> form, std::filesyste
         std::optional<std::string> lastSaved;
         auto categoryForm = std::make_unique<ContactCategoryForm>(FormMode::Insert, 0, m_form->runtime(), lastSaved);
         if (!categoryForm->open(name)) return false;
-        UpdateContactCategories dialog(std::move(categoryForm), m_positionIni, this);
+        UpdateContactCategories dialog(std::move(categoryForm), FormWindow::positionIni(), this);
         const bool added = dialog.exec() == QDialog::Accepted && dialog.form().written();
         if (added) fillCategories();
         return added;
@@ -189,29 +181,9 @@ void UpdateContacts::accept() {
 
 void UpdateContacts::reject() { done(QDialog::Rejected); }
 
-void UpdateContacts::done(int result) {
-    if (!m_ended) {
-        m_ended = true;
-        // A new contact was stored as the form opened; anything but a save takes it away again.
-        if (result != QDialog::Accepted) m_form->cancel();
-        if (!m_positionIni.empty()) {
-            IniFile file(m_positionIni);
-            Placement::save(file, ContactForm::kProcedure, QtPlacement(*this));
-        }
-        emit ended(m_form->written(), m_form->recordNumber());
-    }
-    QDialog::done(result);
-}
-
-void UpdateContacts::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
-        if (!m_positionIni.empty()) {
-            QtPlacement placement(*this);
-            Placement::restore(IniFile(m_positionIni), ContactForm::kProcedure, placement);
-        }
-    }
-    QDialog::showEvent(event);
+// A new contact was stored as the form opened; anything but a save takes it away again.
+void UpdateContacts::ending(int result) {
+    if (result != QDialog::Accepted) m_form->cancel();
 }
 
 bool UpdateContacts::eventFilter(QObject* watched, QEvent* event) {

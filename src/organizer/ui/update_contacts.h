@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "organizer/contact_form.h"
+#include "shell/ui/form_window.h"
 
 class QComboBox;
 class QLineEdit;
@@ -20,7 +20,7 @@ class Runtime;
 // UpdateContacts: the form of one contact over its controller, window-modal over the list;
 // ended() tells the list how it went. A name typed into the category field that is not listed
 // is offered to the contact category form.
-class UpdateContacts final : public QDialog {
+class UpdateContacts final : public FormWindow {
     Q_OBJECT
 public:
     UpdateContacts(std::unique_ptr<ContactForm> form, std::filesystem::path positionIni, QWidget* parent = nullptr);
@@ -33,16 +33,15 @@ public:
 
     void accept() override;
     void reject() override;
-    void done(int result) override;
-
-signals:
-    void ended(bool written, qint64 recordNumber);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool formWritten() const override { return m_form->written(); }
+    std::int64_t formRecordNumber() const override { return m_form->recordNumber(); }
+    void cancelForm() override { m_form->cancel(); }
+    void ending(int result) override;
     void fillCategories();
     void showTexts();
     void takeTexts();
@@ -50,13 +49,10 @@ private:
     void setText(ContactForm::Field field, const QString& text);
 
     std::unique_ptr<ContactForm> m_form;
-    std::filesystem::path m_positionIni;
     QTabWidget* m_tabs = nullptr;
     std::array<QWidget*, ContactForm::kFields> m_fields{};
     QComboBox* m_category = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    bool m_placed = false;
-    bool m_ended = false;
 };
 
 }  // namespace cm

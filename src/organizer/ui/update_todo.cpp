@@ -31,7 +31,7 @@ constexpr int kMemoLines = 8;
 }  // namespace
 
 UpdateTodo::UpdateTodo(std::unique_ptr<TodoForm> form, std::filesystem::path positionIni, QWidget* parent)
-    : QDialog(parent, kBoxWindowFlags), m_form(std::move(form)), m_positionIni(std::move(positionIni)) {
+    : FormWindow(TodoForm::kProcedure, std::move(positionIni), parent), m_form(std::move(form)) {
     setObjectName("updateTodo");
     setWindowTitle(qs(m_form->caption()));
     setWindowModality(Qt::WindowModal);
@@ -100,15 +100,7 @@ UpdateTodo::UpdateTodo(std::unique_ptr<TodoForm> form, std::filesystem::path pos
         m_time->setText(qs(m_form->text(Field::CompletionTime)));
     });
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName("formButtons");
-    QPushButton* ok = buttons->addButton(qs(TodoForm::kOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(qs(TodoForm::kCancel), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(TodoForm::kOk, TodoForm::kCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
@@ -191,34 +183,6 @@ void UpdateTodo::accept() {
             done(QDialog::Rejected);
             return;
     }
-}
-
-void UpdateTodo::reject() {
-    if (!m_ended) m_form->cancel();
-    done(QDialog::Rejected);
-}
-
-void UpdateTodo::done(int result) {
-    if (!m_ended) {
-        m_ended = true;
-        if (!m_positionIni.empty()) {
-            IniFile file(m_positionIni);
-            Placement::save(file, TodoForm::kProcedure, QtPlacement(*this));
-        }
-        emit ended(m_form->written(), m_form->recordNumber());
-    }
-    QDialog::done(result);
-}
-
-void UpdateTodo::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
-        if (!m_positionIni.empty()) {
-            QtPlacement placement(*this);
-            Placement::restore(IniFile(m_positionIni), TodoForm::kProcedure, placement);
-        }
-    }
-    QDialog::showEvent(event);
 }
 
 void UpdateTodo::recall(Field f) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <filesystem>
 #include <memory>
 
 #include "organizer/todo_form.h"
+#include "shell/ui/form_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +17,7 @@ namespace cm {
 
 // UpdateTodo: the form of one to-do item over its controller, window-modal over the list;
 // ended() tells the list how it went.
-class UpdateTodo final : public QDialog {
+class UpdateTodo final : public FormWindow {
     Q_OBJECT
 public:
     UpdateTodo(std::unique_ptr<TodoForm> form, std::filesystem::path positionIni, QWidget* parent = nullptr);
@@ -33,23 +33,19 @@ public:
     QLineEdit* completionTimeField() const { return m_time; }
 
     void accept() override;
-    void reject() override;
-    void done(int result) override;
-
-signals:
-    void ended(bool written, qint64 recordNumber);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool formWritten() const override { return m_form->written(); }
+    std::int64_t formRecordNumber() const override { return m_form->recordNumber(); }
+    void cancelForm() override { m_form->cancel(); }
     void showTexts();
     void takeTexts();
     void recall(TodoForm::Field field);
 
     std::unique_ptr<TodoForm> m_form;
-    std::filesystem::path m_positionIni;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_toDo = nullptr;
     QLineEdit* m_priority = nullptr;
@@ -60,8 +56,6 @@ private:
     QPlainTextEdit* m_notes = nullptr;
     QPlainTextEdit* m_resolution = nullptr;
     bool m_showing = false;
-    bool m_placed = false;
-    bool m_ended = false;
 };
 
 }  // namespace cm

@@ -23,7 +23,7 @@ constexpr int kNameCharacters = static_cast<int>(HolidayForm::kNameWidth) + 2;
 }  // namespace
 
 UpdateHolidays::UpdateHolidays(std::unique_ptr<HolidayForm> form, std::filesystem::path positionIni, QWidget* parent)
-    : QDialog(parent, kBoxWindowFlags), m_form(std::move(form)), m_positionIni(std::move(positionIni)) {
+    : FormWindow(HolidayForm::kProcedure, std::move(positionIni), parent), m_form(std::move(form)) {
     setObjectName("updateHolidays");
     setWindowTitle(qs(m_form->caption()));
     setWindowModality(Qt::WindowModal);
@@ -48,15 +48,7 @@ UpdateHolidays::UpdateHolidays(std::unique_ptr<HolidayForm> form, std::filesyste
     for (QWidget* w : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_annual)})
         w->installEventFilter(this);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName("formButtons");
-    QPushButton* ok = buttons->addButton(qs(HolidayForm::kOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(qs(HolidayForm::kCancel), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(HolidayForm::kOk, HolidayForm::kCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rows);
@@ -98,34 +90,6 @@ void UpdateHolidays::accept() {
             done(QDialog::Rejected);
             return;
     }
-}
-
-void UpdateHolidays::reject() {
-    if (!m_ended) m_form->cancel();
-    done(QDialog::Rejected);
-}
-
-void UpdateHolidays::done(int result) {
-    if (!m_ended) {
-        m_ended = true;
-        if (!m_positionIni.empty()) {
-            IniFile file(m_positionIni);
-            Placement::save(file, HolidayForm::kProcedure, QtPlacement(*this));
-        }
-        emit ended(m_form->written(), m_form->recordNumber());
-    }
-    QDialog::done(result);
-}
-
-void UpdateHolidays::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
-        if (!m_positionIni.empty()) {
-            QtPlacement placement(*this);
-            Placement::restore(IniFile(m_positionIni), HolidayForm::kProcedure, placement);
-        }
-    }
-    QDialog::showEvent(event);
 }
 
 bool UpdateHolidays::eventFilter(QObject* watched, QEvent* event) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <filesystem>
 #include <memory>
 
 #include "schedule/holiday_form.h"
+#include "shell/ui/form_window.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -13,7 +13,7 @@ namespace cm {
 
 // UpdateHolidays ("Update the Holidays File"): the form of one holiday over its controller,
 // window-modal over the list; ended() tells the list how it went.
-class UpdateHolidays final : public QDialog {
+class UpdateHolidays final : public FormWindow {
     Q_OBJECT
 public:
     UpdateHolidays(std::unique_ptr<HolidayForm> form, std::filesystem::path positionIni, QWidget* parent = nullptr);
@@ -25,27 +25,21 @@ public:
     QCheckBox* annualBox() const { return m_annual; }
 
     void accept() override;
-    void reject() override;
-    void done(int result) override;
-
-signals:
-    void ended(bool written, qint64 recordNumber);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool formWritten() const override { return m_form->written(); }
+    std::int64_t formRecordNumber() const override { return m_form->recordNumber(); }
+    void cancelForm() override { m_form->cancel(); }
     void showValues();
     void takeValues();
 
     std::unique_ptr<HolidayForm> m_form;
-    std::filesystem::path m_positionIni;
     QLineEdit* m_date = nullptr;
     QLineEdit* m_name = nullptr;
     QCheckBox* m_annual = nullptr;
-    bool m_placed = false;
-    bool m_ended = false;
 };
 
 }  // namespace cm

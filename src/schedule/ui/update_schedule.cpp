@@ -149,7 +149,7 @@ void check(QButtonGroup* group, const std::array<std::string_view, N>& choices, 
 
 UpdateSchedule::UpdateSchedule(std::unique_ptr<ScheduleForm> form, const ScheduleFormServices& services,
                                QWidget* parent)
-    : QDialog(parent, kBoxWindowFlags), m_form(std::move(form)), m_services(services) {
+    : FormWindow(ScheduleForm::kProcedure, services.positionIni, parent), m_form(std::move(form)), m_services(services) {
     setObjectName("updateSchedule");
     setWindowTitle(qs(m_form->caption()));
     setWindowModality(Qt::WindowModal);
@@ -162,15 +162,7 @@ UpdateSchedule::UpdateSchedule(std::unique_ptr<ScheduleForm> form, const Schedul
     m_tabs->addTab(buildWhenTab(), qs(kTabs[kWhenTab]));
     m_tabs->addTab(buildAdvancedTab(), qs(kTabs[kAdvancedTab]));
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName("formButtons");
-    QPushButton* ok = buttons->addButton(qs(kOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(qs(kCancel), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(kOk, kCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
@@ -574,34 +566,6 @@ void UpdateSchedule::accept() {
             done(QDialog::Rejected);
             return;
     }
-}
-
-void UpdateSchedule::reject() {
-    if (!m_ended) m_form->cancel();
-    done(QDialog::Rejected);
-}
-
-void UpdateSchedule::done(int result) {
-    if (!m_ended) {
-        m_ended = true;
-        if (!m_services.positionIni.empty()) {
-            IniFile file(m_services.positionIni);
-            Placement::save(file, ScheduleForm::kProcedure, QtPlacement(*this));
-        }
-        emit ended(m_form->written(), m_form->recordNumber());
-    }
-    QDialog::done(result);
-}
-
-void UpdateSchedule::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
-        if (!m_services.positionIni.empty()) {
-            QtPlacement placement(*this);
-            Placement::restore(IniFile(m_services.positionIni), ScheduleForm::kProcedure, placement);
-        }
-    }
-    QDialog::showEvent(event);
 }
 
 bool UpdateSchedule::eventFilter(QObject* watched, QEvent* event) {

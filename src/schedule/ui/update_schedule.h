@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "schedule/schedule_form.h"
+#include "shell/ui/form_window.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -38,7 +38,7 @@ struct ScheduleFormServices {
 
 // UpdateSchedule: the task form's five tabs over its controller, window-modal over whatever
 // opened it; ended() tells the opener how it went.
-class UpdateSchedule final : public QDialog {
+class UpdateSchedule final : public FormWindow {
     Q_OBJECT
 public:
     UpdateSchedule(std::unique_ptr<ScheduleForm> form, const ScheduleFormServices& services, QWidget* parent = nullptr);
@@ -55,17 +55,14 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
 
     void accept() override;
-    void reject() override;
-    void done(int result) override;
-
-signals:
-    void ended(bool written, qint64 recordNumber);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool formWritten() const override { return m_form->written(); }
+    std::int64_t formRecordNumber() const override { return m_form->recordNumber(); }
+    void cancelForm() override { m_form->cancel(); }
     enum Tab { kTaskTab, kCommandTab, kMessageTab, kWhenTab, kAdvancedTab };
 
     QWidget* buildTaskTab();
@@ -121,8 +118,6 @@ private:
     std::vector<std::pair<QCheckBox*, std::uint8_t ScheduleRecord::*>> m_flags;
 
     bool m_showing = false;
-    bool m_placed = false;
-    bool m_ended = false;
 };
 
 }  // namespace cm

@@ -23,14 +23,13 @@ constexpr Field kFieldOrder[] = {Field::Title, Field::Date, Field::Time};
 constexpr int kTitleCharacters = 60;
 constexpr int kShortCharacters = 16;
 
-
 std::size_t at(Field field) { return static_cast<std::size_t>(field); }
 
 }  // namespace
 
 UpdateWindowLookup::UpdateWindowLookup(std::unique_ptr<WindowLookupForm> form, std::filesystem::path positionIni,
                                        QWidget* parent)
-    : QDialog(parent, kBoxWindowFlags), m_form(std::move(form)), m_positionIni(std::move(positionIni)) {
+    : FormWindow(WindowLookupForm::kProcedure, std::move(positionIni), parent), m_form(std::move(form)) {
     setObjectName("updateWindowLookup");
     setWindowTitle(qs(m_form->caption()));
     setWindowModality(Qt::WindowModal);
@@ -64,15 +63,7 @@ UpdateWindowLookup::UpdateWindowLookup(std::unique_ptr<WindowLookupForm> form, s
         m_fields[at(f.field)] = edit;
     }
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName("formButtons");
-    QPushButton* ok = buttons->addButton(qs(WindowLookupForm::kOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(qs(WindowLookupForm::kCancel), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = okCancelButtons(WindowLookupForm::kOk, WindowLookupForm::kCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rows);
@@ -114,34 +105,6 @@ void UpdateWindowLookup::accept() {
             done(QDialog::Rejected);
             return;
     }
-}
-
-void UpdateWindowLookup::reject() {
-    if (!m_ended) m_form->cancel();
-    done(QDialog::Rejected);
-}
-
-void UpdateWindowLookup::done(int result) {
-    if (!m_ended) {
-        m_ended = true;
-        if (!m_positionIni.empty()) {
-            IniFile file(m_positionIni);
-            Placement::save(file, WindowLookupForm::kProcedure, QtPlacement(*this));
-        }
-        emit ended(m_form->written(), m_form->recordNumber());
-    }
-    QDialog::done(result);
-}
-
-void UpdateWindowLookup::showEvent(QShowEvent* event) {
-    if (!m_placed) {
-        m_placed = true;
-        if (!m_positionIni.empty()) {
-            QtPlacement placement(*this);
-            Placement::restore(IniFile(m_positionIni), WindowLookupForm::kProcedure, placement);
-        }
-    }
-    QDialog::showEvent(event);
 }
 
 bool UpdateWindowLookup::eventFilter(QObject* watched, QEvent* event) {
