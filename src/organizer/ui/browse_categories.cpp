@@ -92,12 +92,7 @@ std::optional<CategoryRecord> SelectCategories::pick(Runtime& runtime, std::file
                                                      QWidget* parent) {
     std::unique_ptr<SelectCategories> window(create(runtime, std::move(positionIni), true, parent));
     if (!window) return std::nullopt;
-    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    window->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    QEventLoop loop;
-    connect(window.get(), &ListWindow::closed, &loop, &QEventLoop::quit);
-    window->show();
-    loop.exec();
+    window->showAndWait(parent);
     return window->picked();
 }
 

@@ -96,12 +96,7 @@ std::optional<ContactCategoryRecord> SelectContactCategories::pick(Runtime& runt
                                                                    QWidget* parent) {
     std::unique_ptr<SelectContactCategories> window(create(runtime, std::move(positionIni), true, parent));
     if (!window) return std::nullopt;
-    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    window->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    QEventLoop loop;
-    connect(window.get(), &ListWindow::closed, &loop, &QEventLoop::quit);
-    window->show();
-    loop.exec();
+    window->showAndWait(parent);
     return window->picked();
 }
 

@@ -49,12 +49,7 @@ void BrowseHolidays::run(Runtime& runtime, std::string datePicture, std::filesys
                          QWidget* parent) {
     std::unique_ptr<BrowseHolidays> window(create(runtime, std::move(datePicture), std::move(positionIni), parent));
     if (!window) return;
-    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    window->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    QEventLoop loop;
-    connect(window.get(), &ListWindow::closed, &loop, &QEventLoop::quit);
-    window->show();
-    loop.exec();
+    window->showAndWait(parent);
 }
 
 void BrowseHolidays::openForm(FormMode mode, std::int64_t recordNumber) {

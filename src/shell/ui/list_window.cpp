@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -294,6 +295,15 @@ void ListWindow::saveColumnLayout() {
 QWidget* ListWindow::placementWidget() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
     return window();
+}
+
+void ListWindow::showAndWait(QWidget* parent) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &ListWindow::closed, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
 }
 
 QMdiSubWindow* ListWindow::showIn(QMdiArea& area) {

@@ -73,6 +73,9 @@ public:
 
     // Shows the window as a subwindow of the frame's area, deleted when it closes.
     QMdiSubWindow* showIn(QMdiArea& area);
+    // Shows the window as a dialog, modal over parent (over the program when there is none),
+    // and returns once it has closed: how a picker gives its answer to the form that asked.
+    void showAndWait(QWidget* parent);
     // The widget whose placement is remembered: the MDI subwindow, or the window itself.
     QWidget* placementWidget();
 
