@@ -73,7 +73,7 @@ std::string_view withoutPrefix(std::string_view name) {
 // One line a contact, by tabs: number, last and first name, work phone, e-mail, category.
 int listContacts(Table<ContactRecord>& contacts) {
     std::string out;
-    if (contacts.set(contacts.keyIndex("C_:KeyClientID")) == StoreCode::kOk) {
+    if (contacts.set(keyPlace(ContactKey::ClientID)) == StoreCode::kOk) {
         while (contacts.next() == StoreCode::kOk) {
             const ContactRecord& c = contacts.record();
             out += std::to_string(c.clientId) + '\t' + c.lastName + '\t' + c.firstName + '\t' + c.workdayPhone + '\t' +
@@ -135,7 +135,7 @@ int deleteContact(Table<ContactRecord>& contacts, const std::string& idText, Run
     const auto [rest, error] = std::from_chars(idText.data(), end, id);
     if (error != std::errc() || rest != end || id <= 0) return fail("the contact ID \"" + idText + "\" is not a whole number above 0");
     contacts.record().clientId = id;
-    if (contacts.get(contacts.keyIndex("C_:KeyClientID")) != StoreCode::kOk)
+    if (contacts.get(keyPlace(ContactKey::ClientID)) != StoreCode::kOk)
         return contacts.lastError().code == StoreCode::kNotFound
                    ? fail("no contact has the ID " + idText)
                    : fail("the contact cannot be read: " + contacts.lastError().text);

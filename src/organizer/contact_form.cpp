@@ -86,7 +86,7 @@ bool ContactForm::readCategories() {
         if (!m_categoryUse->open()) return false;
     }
     m_categories.clear();
-    int code = m_categoryTable.set(m_categoryTable.keyIndex("CC:KeyContactCategories"));
+    int code = m_categoryTable.set(keyPlace(ContactCategoryKey::ContactCategory));
     while (code == StoreCode::kOk && (code = m_categoryTable.next()) == StoreCode::kOk)
         m_categories.push_back(m_categoryTable.record().contactCategory);
     if (code != StoreCode::kNoRecord) {

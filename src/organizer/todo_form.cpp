@@ -92,7 +92,7 @@ bool TodoForm::readCategories() {
     m_categoryUse = std::make_unique<TableUse>(m_categoryTable, m_runtime);
     if (!m_categoryUse->open()) return false;
     m_categories.clear();
-    int code = m_categoryTable.set(m_categoryTable.keyIndex("CAT:KeyCategory"));
+    int code = m_categoryTable.set(keyPlace(CategoryKey::Category));
     while (code == StoreCode::kOk && (code = m_categoryTable.next()) == StoreCode::kOk)
         m_categories.push_back(m_categoryTable.record().category);
     if (code != StoreCode::kNoRecord) {

@@ -14,6 +14,8 @@ struct ContactCategoryRecord {
     friend bool operator==(const ContactCategoryRecord&, const ContactCategoryRecord&) = default;
 };
 
+enum class ContactCategoryKey { ContactCategory };
+
 const Layout& contactCategoriesLayout();
 
 }  // namespace cm

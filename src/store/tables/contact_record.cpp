@@ -27,15 +27,15 @@ const Layout& contactLayout() {
             field<&R::contactCategory>("C_:ContactCategory", FieldType::Text, 20),
             field<&R::notes>("C_:Notes", FieldType::Memo, 1024),
         };
-        addKey(l, "C_:KeyClientID", {"C_:ClientID"}, kKeyUnique | kKeyPrimary);
-        addKey(l, "C_:KeyUserClientID", {"C_:User", "C_:ClientID"});
-        addKey(l, "C_:KeyLastName", {"C_:LastName", "C_:FirstName", "C_:PostalCode"});
-        addKey(l, "C_:KeyFirstName", {"C_:FirstName", "C_:LastName", "C_:PostalCode"});
-        addKey(l, "C_:KeyWorkPhone", {"C_:WorkdayPhone"});
-        addKey(l, "C_:KeyHomePhone", {"C_:HomeEveningPhone"});
-        addKey(l, "C_:KeyFaxNumber", {"C_:Fax"});
-        addKey(l, "C_:KeyEmail", {"C_:Email"});
-        addKey(l, "C_:KeyCategory", {"C_:ContactCategory", "C_:LastName", "C_:FirstName"});
+        addKey(l, ContactKey::ClientID, "C_:KeyClientID", {"C_:ClientID"}, kKeyUnique | kKeyPrimary);
+        addKey(l, ContactKey::UserClientID, "C_:KeyUserClientID", {"C_:User", "C_:ClientID"});
+        addKey(l, ContactKey::LastName, "C_:KeyLastName", {"C_:LastName", "C_:FirstName", "C_:PostalCode"});
+        addKey(l, ContactKey::FirstName, "C_:KeyFirstName", {"C_:FirstName", "C_:LastName", "C_:PostalCode"});
+        addKey(l, ContactKey::WorkPhone, "C_:KeyWorkPhone", {"C_:WorkdayPhone"});
+        addKey(l, ContactKey::HomePhone, "C_:KeyHomePhone", {"C_:HomeEveningPhone"});
+        addKey(l, ContactKey::FaxNumber, "C_:KeyFaxNumber", {"C_:Fax"});
+        addKey(l, ContactKey::Email, "C_:KeyEmail", {"C_:Email"});
+        addKey(l, ContactKey::Category, "C_:KeyCategory", {"C_:ContactCategory", "C_:LastName", "C_:FirstName"});
         return l;
     }();
     return layout;

@@ -29,6 +29,9 @@ struct ContactRecord {
     friend bool operator==(const ContactRecord&, const ContactRecord&) = default;
 };
 
+// The keys in the order the layout declares them: keyPlace(ContactKey::ClientID) is a key number.
+enum class ContactKey { ClientID, UserClientID, LastName, FirstName, WorkPhone, HomePhone, FaxNumber, Email, Category };
+
 const Layout& contactLayout();
 
 }  // namespace cm
