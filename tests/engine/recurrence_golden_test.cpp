@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "base/time_of_day.h"
 #include "engine/holiday_calendar.h"
 #include "engine/recurrence.h"
-#include "support/fake_runtime.h"
+#include "engine/schedule_store_fixture.h"
 
 #ifndef CHRONOMATE_TEST_DATA
 #error "CHRONOMATE_TEST_DATA must name the tests/data folder"
@@ -141,37 +142,84 @@ std::vector<std::filesystem::path> caseFiles() {
     return files;
 }
 
-class RecurrenceGolden : public ::testing::TestWithParam<std::filesystem::path> {};
+// The lines of a case's list that differ, marked as a diff marks them.
+std::string lineDiff(const std::vector<std::string>& expected, const std::vector<std::string>& got) {
+    std::string diff;
+    for (std::size_t i = 0; i < std::max(expected.size(), got.size()); ++i) {
+        const std::string* want = i < expected.size() ? &expected[i] : nullptr;
+        const std::string* have = i < got.size() ? &got[i] : nullptr;
+        if (want && have && *want == *have) {
+            diff += "  " + *want + "\n";
+            continue;
+        }
+        if (want) diff += "- " + *want + "\n";
+        if (have) diff += "+ " + *have + "\n";
+    }
+    return diff;
+}
 
-// Each occurrence is handled one second after it falls due, as the monitor's reschedule
-// would: NextOccurrence from that moment, then the exceptions.
+// The cases run through the store and the monitor's own writer, so they test what the program
+// does after a run, not a copy of it.
+class RecurrenceGolden : public ScheduleStoreFixture, public ::testing::WithParamInterface<std::filesystem::path> {
+protected:
+    std::optional<ScheduleRecord> row(std::int64_t recordNumber) {
+        Table<ScheduleRecord> t(scheduleLayout(), "cm97\\!s");
+        if (t.open() != 0 || t.getByNumber(recordNumber) != 0) return std::nullopt;
+        return t.record();
+    }
+};
+
+// Each occurrence is handled one second after it falls due, as the monitor would handle it.
 TEST_P(RecurrenceGolden, MatchesExpectedOccurrences) {
     GoldenCase c = load(GetParam());
     ASSERT_FALSE(c.expected.empty() && c.fits.empty()) << c.name << " expects nothing";
-    FakeRuntime runtime;
-    Recurrence recurrence(runtime);
-    MemoryHolidayCalendar holidays(c.holidays);
-
     for (const auto& [date, fits] : c.fits)
         EXPECT_EQ(Recurrence::dateFitsScheduleType(c.task, date), fits) << formatMoment(date, Time::kMidnight);
+    for (const HolidayRecord& h : c.holidays) {
+        holidayTable.record() = h;
+        ASSERT_EQ(holidayTable.add(), 0) << holidayTable.lastError().text;
+    }
+    const std::int32_t id = addTask(c.task);
+    ASSERT_NE(id, 0);
+    const std::int64_t recordNumber = schedule.recordNumber();
 
-    ScheduleRecord& task = c.task;
     Moment handled = c.from;
+    ScheduleRecord task = c.task;
     std::vector<std::string> got;
     while (got.size() < c.expected.size()) {
-        const Moment reference = handled.date > task.date && task.skipIfMissed ? Moment{handled.date, 0} : handled;
-        recurrence.nextOccurrence(task, reference);
-        if (task.completed) {
+        const std::optional<ScheduleRecord> before = row(recordNumber);
+        ASSERT_TRUE(before) << "the task's row is gone";
+        clock.set(handled);
+        schedule.record() = *before;
+        ASSERT_TRUE(writer.rescheduleAfterRun(DueMoment::of(*before), false, recordNumber)) << writer.lastError().text;
+        const std::optional<ScheduleRecord> after = row(recordNumber);
+        if (!after) {
             got.push_back("done");
+            // What is left of a finished task is its history record.
+            for (const ScheduleRecord& r : allTasks())
+                if (r.completed) task = r;
             break;
         }
-        task.skipNextTime = 0;
-        const ExceptionOutcome out = recurrence.applyExceptions(task, holidays, handled.date);
+        task = *after;
         got.push_back(formatMoment(task.date, task.time) + (task.skipNextTime ? " skip" : ""));
-        if (out.oneTimeCopy) got.push_back("copy " + formatMoment(out.oneTimeCopy->date, out.oneTimeCopy->time));
+        if (task.exceptionLink != 0 && task.exceptionLink != before->exceptionLink) {
+            ScheduleRecord copy;
+            ASSERT_TRUE(read(task.exceptionLink, copy)) << "no one-time copy " << task.exceptionLink;
+            got.push_back("copy " + formatMoment(copy.date, copy.time));
+        }
         handled = Moment{task.date, task.time}.plusHundredths(Time::kOneSecond);
     }
-    EXPECT_EQ(got, c.expected);
+
+    // A mismatch leaves the actual list beside the case, for a diff or to become the case.
+    const std::filesystem::path actual = std::filesystem::path(GetParam()).replace_extension(".actual");
+    if (got != c.expected) {
+        std::ofstream out(actual);
+        for (const std::string& line : got) out << line << "\n";
+    } else {
+        std::filesystem::remove(actual);
+    }
+    EXPECT_EQ(got, c.expected) << c.name << " (actual list in " << actual.string() << "):\n"
+                               << lineDiff(c.expected, got);
 
     for (const auto& [name, value] : c.stored) {
         const FieldDef* f = scheduleField(name);
