@@ -157,7 +157,9 @@ struct TaskTables {
     Table<LinkRecord> links{linkLayout(), declared("Link")};
     Table<HolidayRecord> holidays{holidaysLayout(), declared("Holidays")};
 
-    bool open(Runtime& runtime) {
+    // list reads the Schedule table alone; the others open only for the commands that use them.
+    bool open(Runtime& runtime, bool scheduleOnly = false) {
+        if (scheduleOnly) return cli::openTable(schedule, runtime);
         for (TableHandle* t : {static_cast<TableHandle*>(&schedule), static_cast<TableHandle*>(&scripting),
                                static_cast<TableHandle*>(&links), static_cast<TableHandle*>(&holidays)})
             if (!cli::openTable(*t, runtime)) return false;
@@ -479,7 +481,7 @@ int runTaskCommand(std::string_view command, const std::vector<std::string>& arg
     if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
     TerminalRuntime runtime;
     TaskTables tables;
-    if (!tables.open(runtime)) return TerminalRuntime::kFailureStatus;
+    if (!tables.open(runtime, command == "list")) return TerminalRuntime::kFailureStatus;
     if (command == "list") return listTasks(tables, history);
     if (command == "show") return showTask(tables, *id);
     if (command == "delete") return deleteTask(tables, *id);

@@ -134,7 +134,9 @@ std::shared_ptr<StoreConnection> StoreConnection::open(const std::filesystem::pa
     auto connection = std::shared_ptr<StoreConnection>(new StoreConnection());
     connection->m_path = file;
     connection->m_pid = getpid();
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread only (the start-up check opens its own), so SQLite's
+    // per-connection mutex, taken on every column read, is left out.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(file.c_str(), &connection->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = mapSqliteError(connection->m_db, rc);
@@ -173,7 +175,7 @@ std::shared_ptr<StoreConnection> StoreConnection::openReadOnly(const std::filesy
     auto connection = std::shared_ptr<StoreConnection>(new StoreConnection());
     connection->m_path = file;
     connection->m_pid = getpid();
-    const int rc = sqlite3_open_v2(file.c_str(), &connection->m_db, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &connection->m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = mapSqliteError(connection->m_db, rc);
         return nullptr;
