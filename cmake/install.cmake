@@ -9,7 +9,7 @@ set(desktop_src ${PROJECT_SOURCE_DIR}/resources/desktop)
 set(generated ${PROJECT_BINARY_DIR}/desktop)
 
 install(TARGETS chronomate chronomate-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS CMMsg KillProc RUNTIME DESTINATION ${CHRONOMATE_HELPER_DIR})
+install(TARGETS CMMsg KillProc chronomate-monitor RUNTIME DESTINATION ${CHRONOMATE_HELPER_DIR})
 
 install(FILES ${desktop_src}/chronomate.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${desktop_src}/org.chronomate.Chronomate.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

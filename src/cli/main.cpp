@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     if (command == "contact") return cm::runContactCommand(args, folder.path);
     if (command == "config") return cm::runConfigCommand(args, folder.path);
     if (command == "script") return cm::runScriptCommand(args, folder.path);
-    if (command == "run") return cm::runMonitorCommand(args, folder.path);
+    if (command == "run") return cm::launchMonitor(args, folder.path);
     if (command == "check") return cm::runCheckCommand(args, folder.path);
     if (command == "recover") return cm::runRecoverCommand(args, folder.path);
     if (command == "sync") return cm::runSyncCommand(args, folder.path);

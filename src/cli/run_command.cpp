@@ -202,14 +202,6 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
 
 }  // namespace
 
-void printRunUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "  run [--seconds S] [--yes] [--wait]\n"
-                 "                          run the task monitor in the terminal until Ctrl+C, SIGTERM or S\n"
-                 "                          seconds; messages are printed and notified, questions take their\n"
-                 "                          default answer (Yes with --yes); one monitor per data folder:\n"
-                 "                          --wait waits while another one (the desktop program) runs\n");
-}
 
 int runMonitorCommand(const std::vector<std::string>& args, const fs::path& dataFolder) {
     std::string error;

@@ -13,7 +13,13 @@ namespace cm {
 // serves them; questions take their default button, or Yes with --yes. It holds the data
 // folder's monitor lock, and ends through the normal shutdown on SIGINT, SIGTERM or after S
 // seconds. Returns the exit status: 0, or 2 when it could not start.
+// It runs in chronomate-monitor, so that the terminal program's other commands start without
+// loading Qt and X11.
 int runMonitorCommand(const std::vector<std::string>& args, const std::filesystem::path& dataFolder);
+
+// In chronomate-cli: "run" hands over to chronomate-monitor (the same process, by exec), found
+// beside chronomate-cli or in the installed helper folder. Returns only when that failed.
+int launchMonitor(const std::vector<std::string>& args, const std::filesystem::path& dataFolder);
 void printRunUsage(std::FILE* out);
 
 }  // namespace cm

@@ -19,16 +19,6 @@ namespace {
 #define CHRONOMATE_HELPER_SUBDIR "../libexec/chronomate"
 #endif
 
-// Beside the running executable (a build tree keeps them there), then the installed helper
-// folder relative to it, so an installed copy works under any prefix.
-std::vector<fs::path> defaultHelperFolders() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    const fs::path folder = self.parent_path();
-    return {folder, (folder / CHRONOMATE_HELPER_SUBDIR).lexically_normal()};
-}
-
 // What the desktop opener should take instead of a program: a URL, or an existing file or
 // folder we cannot execute. Empty when the reading is a program to start.
 std::string documentTarget(const std::string& program, const fs::path& folder) {
@@ -147,6 +137,16 @@ bool TaskActions::runProgram(std::int32_t taskId, std::string_view command, std:
 
     if (taskId != 0 && m_queueScript) m_queueScript(taskId);
     return true;
+}
+
+// Beside the running executable (a build tree keeps them there), then the installed helper
+// folder relative to it, so an installed copy works under any prefix.
+std::vector<fs::path> TaskActions::defaultHelperFolders() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path folder = self.parent_path();
+    return {folder, (folder / CHRONOMATE_HELPER_SUBDIR).lexically_normal()};
 }
 
 std::string TaskActions::findHelper(std::string_view name) const {

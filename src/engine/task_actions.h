@@ -59,6 +59,7 @@ public:
     // Where our own helpers are looked for, in order, before PATH: by default the running
     // executable's folder (a build tree), then the installed helper folder relative to it.
     void setHelperFolders(std::vector<std::filesystem::path> folders) { m_helperFolders = std::move(folders); }
+    static std::vector<std::filesystem::path> defaultHelperFolders();
 
     // Logs the command and starts it in startDir (blank, missing or not a folder: the data
     // folder); a relative startDir is taken from the data folder. "N/A" starts nothing. Then,

@@ -17,6 +17,7 @@ usr/bin/chronomate
 usr/bin/chronomate-cli
 usr/libexec/chronomate/CMMsg
 usr/libexec/chronomate/KillProc
+usr/libexec/chronomate/chronomate-monitor
 usr/share/applications/chronomate.desktop
 usr/share/chronomate/KEYCODES.TXT
 usr/share/chronomate/manual/categories.html
@@ -54,7 +55,7 @@ if [[ "$actual" != "$(LC_ALL=C sort <<<"$expected")" ]]; then
 fi
 
 # The programs look for their helpers in ../libexec/chronomate from their own folder.
-for helper in CMMsg KillProc; do
+for helper in CMMsg KillProc chronomate-monitor; do
   [[ -x "$dest/usr/bin/../libexec/chronomate/$helper" ]] || problem "$helper is not executable beside ../libexec/chronomate"
 done
 
