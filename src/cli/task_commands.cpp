@@ -269,6 +269,8 @@ int listTasks(TaskTables& tables, bool history) {
         std::string text;
     };
     std::vector<Line> lines;
+    schedule.readFieldsOnly({"SCH:ID", "SCH:Date", "SCH:Time", "SCH:TaskType", "SCH:ScheduleType", "SCH:Description",
+                             "SCH:Completed", "SCH:Disabled"});
     if (schedule.set(keyPlace(ScheduleKey::ID)) != StoreCode::kOk)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     while (schedule.next() == StoreCode::kOk) {

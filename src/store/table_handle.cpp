@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <stdexcept>
 
 #include "base/case_fold.h"
 #include "base/fixed_text.h"
@@ -388,7 +389,14 @@ int TableHandle::fillBatch(bool forward) {
     const std::string& sql = walk == Walk::Start  ? m_sql->walkStart(m_walkKey, forward, ranged)
                              : walk == Walk::From ? m_sql->walkFrom(m_walkKey, forward, ranged)
                                                   : m_sql->walkAfter(m_walkKey, forward, ranged);
-    Query q(*m_connection, sql);
+    std::string partial;
+    std::vector<bool> read;
+    // Every walk's text starts with the full select list, which a partial read replaces.
+    if (!m_partialRead.empty()) {
+        partial = m_sql->partialSelect(m_partialRead) + sql.substr(m_sql->select().size());
+        read = m_sql->partialFields(m_partialRead);
+    }
+    Query q(*m_connection, partial.empty() ? sql : partial);
     if (!q.ok()) return fail(q.error());
     int index = 1;
     for (int i = 0; i < ranged; ++i) bindValue(q, index++, m_range[i]);
@@ -411,7 +419,9 @@ int TableHandle::fillBatch(bool forward) {
         int column = TableSql::kFirstFieldColumn;
         for (const FieldDef& f : m_layout.fields) {
             Cell& cell = row[column];
-            if (f.isText()) {
+            if (!read.empty() && !read[static_cast<std::size_t>(column - TableSql::kFirstFieldColumn)]) {
+                cell = Cell{};  // not read: blank or 0
+            } else if (f.isText()) {
                 const std::string_view text = q.columnView(column);
                 cell.offset = static_cast<std::uint32_t>(m_batchText.size());
                 cell.length = static_cast<std::uint32_t>(text.size());
@@ -510,8 +520,25 @@ void TableHandle::findDuplicatedKey() {
                                                          m_layout.keys[m_duplicatedKey].name);
 }
 
+void TableHandle::readFieldsOnly(const std::vector<std::string_view>& names) {
+    std::vector<bool> read(m_layout.fields.size(), false);
+    for (const std::string_view name : names) {
+        const int field = m_layout.fieldIndex(name);
+        if (field < 0) throw std::logic_error("no field " + std::string(name) + " in " + m_layout.table);
+        read[static_cast<std::size_t>(field)] = true;
+    }
+    m_partialRead = std::move(read);
+    dropBatch(true);
+}
+
+void TableHandle::readAllFields() {
+    m_partialRead.clear();
+    dropBatch(true);
+}
+
 int TableHandle::add() {
     if (int code = requireOpen(); code != StoreCode::kOk) return code;
+    if (!m_partialRead.empty()) return failNoSql(StoreCode::kNoRecord, "A record read in part cannot be written");
     StoreError error;
     if (m_streaming && !m_connection->beginBatch(error)) return fail(error);
     Query q(*m_connection, m_sql->insert());
@@ -532,6 +559,7 @@ int TableHandle::add() {
 
 int TableHandle::put() {
     if (int code = requireOpen(); code != StoreCode::kOk) return code;
+    if (!m_partialRead.empty()) return failNoSql(StoreCode::kNoRecord, "A record read in part cannot be written");
     if (m_currentRec == 0) return failNoSql(StoreCode::kNoRecord, "No current record");
     StoreError error;
     if (m_streaming && !m_connection->beginBatch(error)) return fail(error);

@@ -101,6 +101,13 @@ public:
     void watch();
     void clear();  // a blank record: empty texts, zero numbers
 
+    // Walks read only these fields (by name) and those of every key, which a walk needs to go
+    // on; the others read blank or 0. For listings of a few columns over many rows, where the
+    // long texts would cost most of the time. A record read in part is never written back: add
+    // and put are refused until readAllFields().
+    void readFieldsOnly(const std::vector<std::string_view>& names);
+    void readAllFields();
+
     // Streaming: writes collect in one transaction until flush() commits it. Callers flush
     // before they return to the event loop (once per tick of bulk work); close() flushes too.
     [[nodiscard]] int stream();
@@ -162,6 +169,7 @@ private:
     int m_walkKey = -1;
     Walk m_walk = Walk::None;
     std::vector<FieldValue> m_cursor;
+    std::vector<bool> m_partialRead;  // the fields walks read, while only some are; empty: all
     std::int64_t m_cursorRec = 0;
 
     int m_rangeKey = -1;

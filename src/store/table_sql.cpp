@@ -64,6 +64,24 @@ TableSql::TableSql(const Layout& layout, std::string table)
     }
 }
 
+std::vector<bool> TableSql::partialFields(const std::vector<bool>& read) const {
+    std::vector<bool> wanted = read;
+    wanted.resize(m_layout.fields.size(), false);
+    for (const KeyDef& key : m_layout.keys)
+        for (const int field : key.fields) wanted[static_cast<std::size_t>(field)] = true;
+    return wanted;
+}
+
+std::string TableSql::partialSelect(const std::vector<bool>& read) const {
+    const std::vector<bool> wanted = partialFields(read);
+    std::string columns = "rec, rev";
+    for (std::size_t i = 0; i < m_layout.fields.size(); ++i) {
+        const FieldDef& f = m_layout.fields[i];
+        columns += ", " + (wanted[i] ? quote(f.column()) : std::string(f.isText() ? "''" : "0"));
+    }
+    return "SELECT " + columns + " FROM " + m_quoted;
+}
+
 const TableSql::WalkSql& TableSql::rangedWalks(int key, int rangeLength) const {
     WalkSql& w = m_keys[key].ranged[static_cast<std::size_t>(rangeLength - 1)];
     if (!w.start[0].empty()) return w;

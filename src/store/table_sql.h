@@ -58,6 +58,12 @@ public:
     const std::string& get(int key) const { return m_keys[key].get; }
     // Exact match on the components with a record number other than the last parameter.
     const std::string& duplicate(int key) const { return m_keys[key].duplicate; }
+    // The select every walk starts with, reading only the fields marked (and every key's): the
+    // others come as constants, so the columns keep their places.
+    std::string partialSelect(const std::vector<bool>& read) const;
+    // The fields such a select reads: those marked and every key's.
+    std::vector<bool> partialFields(const std::vector<bool>& read) const;
+    const std::string& select() const { return m_select; }
 
 private:
     struct WalkSql {

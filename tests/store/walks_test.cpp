@@ -51,6 +51,31 @@ TEST_F(WalkTest, KeysOrderCaseInsensitivelyTieByRecordAndLeaveOutBlanks) {
     }
 }
 
+// A listing reads the fields it shows (and the keys, to go on walking); the rest read blank,
+// and such a record is never written back over the stored one.
+TEST_F(WalkTest, APartialReadLeavesOtherFieldsBlankAndRefusesToWrite) {
+    t.clear();
+    t.record().number = 1;
+    ASSERT_EQ(t.get(t.keyIndex("PER:KeyNumber")), 0);
+    t.record().notes = "keep me";
+    ASSERT_EQ(t.put(), 0);
+
+    t.readFieldsOnly({"PER:Number"});
+    EXPECT_EQ(walk(t, "PER:KeyNumber"), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(t.set(t.keyIndex("PER:KeyNumber")), 0);
+    ASSERT_EQ(t.next(), 0);
+    EXPECT_EQ(t.record().number, 1);
+    EXPECT_EQ(t.record().name, "müller") << "key fields are read";
+    EXPECT_EQ(t.record().notes, "") << "the memo is not";
+    EXPECT_EQ(t.put(), StoreCode::kNoRecord);
+    EXPECT_EQ(t.add(), StoreCode::kNoRecord);
+
+    t.readAllFields();
+    ASSERT_EQ(t.set(t.keyIndex("PER:KeyNumber")), 0);
+    ASSERT_EQ(t.next(), 0);
+    EXPECT_EQ(t.record().notes, "keep me");
+}
+
 TEST_F(WalkTest, WalksFromAValueIncludeIt) {
     const int name = t.keyIndex("PER:KeyName");
     auto from = [&](const char* value, bool forward) {
