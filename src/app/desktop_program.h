@@ -20,6 +20,8 @@
 namespace cm {
 
 class BrowseCategories;
+class BrowseSchedule;
+struct ScheduleFormServices;
 class BrowseWindowLookup;
 class DbusDde;
 class DbusNotifier;
@@ -84,6 +86,8 @@ private:
     void connectCommands();
     void openWindowLookup();
     void openCategories();
+    void openSchedule();
+    ScheduleFormServices scheduleFormServices();
     void startScripts();
     void tellAboutWayland();
     void watchForTakeover();
@@ -112,6 +116,7 @@ private:
     std::unique_ptr<MessageNotifications> m_notifications;
     QPointer<BrowseWindowLookup> m_windowLookup;
     QPointer<BrowseCategories> m_categories;
+    QPointer<BrowseSchedule> m_schedule;
     QPointer<SynchronizeWindow> m_synchronize;
     std::unique_ptr<X11Session> m_x11;
     std::unique_ptr<Keyboard> m_keyboard;
