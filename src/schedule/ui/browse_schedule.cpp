@@ -61,6 +61,8 @@ BrowseSchedule::BrowseSchedule(const BrowseScheduleServices& services, QWidget* 
     setup.caption = m_browser->caption();
     setup.icon = ScheduleList::kIcon;
     setup.helpTopic = kHelpTopic;
+    // Ten buttons do not fit under seven columns at large scales: they stand beside the list.
+    setup.buttons = Qt::Vertical;
     auto list = std::make_unique<ListController>(m_schedule, m_browser->design(), m_reporter);
     m_browser->attach(*list);
     build(std::move(list), std::move(setup));
