@@ -25,6 +25,7 @@
 #include "ports/clock.h"
 #include "ports/settings.h"
 #include "schedule/schedule_form.h"
+#include "schedule/schedule_list.h"
 #include "shell/settings_store.h"
 #include "store/change_stamp.h"
 #include "store/schedule_cascade.h"
@@ -287,6 +288,21 @@ int listTasks(TaskTables& tables, bool history) {
     return 0;
 }
 
+// The rows one tab of the schedule list shows: its key walked within its range, in its order.
+int listTab(TaskTables& tables, std::string_view keyName, std::vector<FieldValue> range) {
+    Table<ScheduleRecord>& schedule = tables.schedule;
+    const int key = schedule.keyIndex(keyName);
+    schedule.setRange(key, std::move(range));
+    std::string out;
+    if (schedule.set(key) != StoreCode::kOk) return fail("the tasks cannot be read: " + schedule.lastError().text);
+    while (schedule.next() == StoreCode::kOk) out += listLine(schedule.record());
+    if (schedule.lastError().code != StoreCode::kNoRecord)
+        return fail("the tasks cannot be read: " + schedule.lastError().text);
+    schedule.clearRange();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 int showTask(TaskTables& tables, std::int32_t id) {
     if (const std::string error = tables.read(id); !error.empty()) return fail(error);
     const ScheduleRecord& task = tables.schedule.record();
@@ -447,6 +463,9 @@ void printTaskUsage(std::FILE* out) {
                  "  list [--history]        one line per task: ID, date, time, task type, schedule type,\n"
                  "                          description; --history adds the history copies of past runs,\n"
                  "                          marked \"history\" in a seventh column\n"
+                 "  list --day DATE         the tasks of one day (yyyy-mm-dd) by time, as the schedule list's\n"
+                 "                          day tab shows them, history copies included\n"
+                 "  list --category NAME    the tasks of one category by description (capitals aside)\n"
                  "  show ID                 every field of a task as SCH:Name=value, fit to give back to add\n"
                  "  delete ID               delete a task with its script and links\n"
                  "  occurrences ID [-n N]   the next N (default 10) moments the monitor would handle the task;\n"
@@ -459,9 +478,26 @@ int runTaskCommand(std::string_view command, const std::vector<std::string>& arg
     std::optional<std::int32_t> id;
     int count = 0;
     bool history = false;
+    std::string tabKey;
+    std::vector<FieldValue> tabRange;
     if (command == "list") {
         history = args.size() == 1 && args[0] == "--history";
-        if (!args.empty() && !history) return fail("usage: list [--history]");
+        const bool tab = args.size() == 2 && (args[0] == "--day" || args[0] == "--category");
+        if (!args.empty() && !history && !tab)
+            return fail("usage: list [--history | --day yyyy-mm-dd | --category NAME]");
+        if (tab && args[0] == "--day") {
+            const auto day = cli::parseIsoDate(args[1]);
+            if (!day || *day == 0) return fail("bad date \"" + args[1] + "\": expected yyyy-mm-dd");
+            tabKey = ScheduleList::kDateKey;
+            tabRange = {FieldValue(std::int64_t{*day})};
+        } else if (tab) {
+            if (const std::string error = cli::refuseControlCharacters(args[1], "the category"); !error.empty())
+                return fail(error);
+            if (args[1].size() > ScheduleForm::kTextWidth)
+                return fail("bad category \"" + args[1] + "\": at most 20 characters");
+            tabKey = ScheduleList::kCategoryKey;
+            tabRange = {FieldValue(args[1])};
+        }
     } else {
         const std::string usage = "usage: " + std::string(command) + (command == "occurrences" ? " ID [-n N]" : " ID");
         if (args.empty() || (command != "occurrences" && args.size() != 1)) return fail(usage);
@@ -479,6 +515,7 @@ int runTaskCommand(std::string_view command, const std::vector<std::string>& arg
     TerminalRuntime runtime;
     TaskTables tables;
     if (!tables.open(runtime)) return TerminalRuntime::kFailureStatus;
+    if (command == "list" && !tabKey.empty()) return listTab(tables, tabKey, std::move(tabRange));
     if (command == "list") return listTasks(tables, history);
     if (command == "show") return showTask(tables, *id);
     if (command == "delete") return deleteTask(tables, *id);
