@@ -294,7 +294,7 @@ void DesktopProgram::openSchedule() {
         return;
     }
     m_schedule = BrowseSchedule::create(BrowseScheduleServices{scheduleFormServices(), &m_app.messages(),
-                                                               &m_app.actions()});
+                                                               &m_app.actions(), &m_timers});
     if (!m_schedule) return;
     m_runtime.registerWindow(m_schedule, ScheduleList::kProcedure);
     m_schedule->showIn(*m_frame.mdiArea());

@@ -60,7 +60,8 @@ std::string SearchSchedule::valueText(int field, const ScheduleRecord& record) c
     switch (kindOf(field)) {
         case SearchKind::Date: return formatDate(static_cast<std::int32_t>(n), pictureOf(field));
         case SearchKind::Time: return formatTime(static_cast<std::int32_t>(n), pictureOf(field));
-        case SearchKind::Number:
+        // A number field left blank shows blank, as the dates do.
+        case SearchKind::Number: return n == 0 ? std::string() : std::to_string(static_cast<std::int64_t>(n));
         case SearchKind::Flag: return std::to_string(static_cast<std::int64_t>(n));
         default: return SearchServices::textOf(field, record);
     }

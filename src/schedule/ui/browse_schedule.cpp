@@ -8,6 +8,7 @@
 #include "ports/settings.h"
 #include "schedule/calendar.h"
 #include "schedule/ui/calendar_window.h"
+#include "schedule/ui/search_schedule_window.h"
 #include "shell/ui/qt_runtime.h"
 #include "shell/ui/qt_text.h"
 #include "store/table_registry.h"
@@ -69,7 +70,7 @@ BrowseSchedule::BrowseSchedule(const BrowseScheduleServices& services, QWidget* 
     // No wizards and no script list yet: their entries stay greyed.
     controller().setButtonAllowed(ScheduleList::kReschedule, false);
     controller().setButtonAllowed(ScheduleList::kScripting, false);
-    controller().setButtonAllowed(ScheduleList::kSearch, false);
+    controller().setButtonAllowed(ScheduleList::kSearch, services.timers != nullptr);
     const QFontMetrics metrics = fontMetrics();
     setMinimumSize(kMinimumWidthUnits * metrics.averageCharWidth() / 4, kMinimumHeightUnits * metrics.height() / 8);
 
@@ -78,7 +79,10 @@ BrowseSchedule::BrowseSchedule(const BrowseScheduleServices& services, QWidget* 
     m_dayTimer->start(kDayTickMs);
 }
 
-BrowseSchedule::~BrowseSchedule() { delete m_form; }
+BrowseSchedule::~BrowseSchedule() {
+    delete m_form;
+    delete m_searchWindow;
+}
 
 void BrowseSchedule::showDayCaption() {
     if (tabBar()) tabBar()->setTabText(ScheduleList::kDay, qs(m_browser->dayCaption()));
@@ -147,12 +151,26 @@ void BrowseSchedule::otherButton(int id) {
         case ScheduleList::kPickCategoryId:
             pickCategory();
             break;
+        case ScheduleList::kSearchId:
+            search();
+            break;
         case ScheduleList::kCloseId:
             close();
             break;
         default:
             break;
     }
+}
+
+void BrowseSchedule::search() {
+    if (!m_services.timers || m_searchWindow) return;
+    m_searchWindow = SearchScheduleWindow::start(m_services.form, *m_services.timers, this);
+    if (!m_searchWindow) return;
+    // A task edited from the search stays highlighted where the tab shows it; the marks of a
+    // select or unselect search show on the "Selected" tab after the refresh.
+    connect(m_searchWindow, &SearchScheduleWindow::ended, this, [this](bool completed, qint64 record) {
+        formEnded(FormMode::Change, completed, record);
+    });
 }
 
 bool BrowseSchedule::event(QEvent* event) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "schedule/schedule_list.h"
+#include "schedule/ui/search_schedule_window.h"
 #include "schedule/ui/update_schedule.h"
 #include "shell/ui/list_window.h"
 #include "store/table_handle.h"
@@ -21,6 +22,7 @@ namespace cm {
 class MessageRouter;
 class TaskActions;
 class TableUse;
+class Timers;
 
 // What the schedule lists need: the task form's services, and for "Run Now" the message
 // windows and the task actions (missing ones show and start nothing).
@@ -28,6 +30,8 @@ struct BrowseScheduleServices {
     ScheduleFormServices form;
     MessageRouter* messages = nullptr;
     TaskActions* actions = nullptr;
+    // The search's progress batches run on these; without them "Search" stays greyed.
+    Timers* timers = nullptr;
 };
 
 // BrowseSchedule: every task by day, by date, by category or as marked by a search, with the
@@ -42,6 +46,7 @@ public:
 
     ScheduleBrowser& browser() { return *m_browser; }
     UpdateSchedule* form() const { return m_form; }
+    SearchScheduleWindow* searchWindow() const { return m_searchWindow; }
     // The day-change check the window's timer runs every second.
     void dayTick();
 
@@ -56,6 +61,7 @@ private:
     void showDayCaption();
     void pickDay();
     void pickCategory();
+    void search();
 
     BrowseScheduleServices m_services;
     Table<ScheduleRecord> m_schedule;
@@ -65,6 +71,7 @@ private:
     WarningReporter m_reporter;
     std::unique_ptr<ScheduleBrowser> m_browser;
     QPointer<UpdateSchedule> m_form;
+    QPointer<SearchScheduleWindow> m_searchWindow;
     QTimer* m_dayTimer = nullptr;
 };
 
