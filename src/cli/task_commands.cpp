@@ -248,7 +248,7 @@ std::string printable(std::string_view text) {
 }
 
 // History copies are the completed records the monitor leaves of each run.
-std::string listLine(const ScheduleRecord& task) {
+std::string taskLine(const ScheduleRecord& task) {
     std::string line = std::to_string(task.id) + '\t' + cli::isoDate(task.date) + '\t' + listTime(task.time) + '\t' +
                        printable(task.taskType) + '\t' + printable(task.scheduleType) + '\t' +
                        printable(task.description);
@@ -273,7 +273,7 @@ int listTasks(TaskTables& tables, bool history) {
         const ScheduleRecord& task = schedule.record();
         if (task.completed && !history) continue;
         const bool inDueKey = task.disabled != 0 || task.date != 0 || task.time != 0;
-        lines.push_back({inDueKey, task.disabled, task.date, task.time, schedule.recordNumber(), listLine(task)});
+        lines.push_back({inDueKey, task.disabled, task.date, task.time, schedule.recordNumber(), taskLine(task)});
     }
     if (schedule.lastError().code != StoreCode::kNoRecord)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
@@ -295,7 +295,7 @@ int listTab(TaskTables& tables, std::string_view keyName, std::vector<FieldValue
     schedule.setRange(key, std::move(range));
     std::string out;
     if (schedule.set(key) != StoreCode::kOk) return fail("the tasks cannot be read: " + schedule.lastError().text);
-    while (schedule.next() == StoreCode::kOk) out += listLine(schedule.record());
+    while (schedule.next() == StoreCode::kOk) out += taskLine(schedule.record());
     if (schedule.lastError().code != StoreCode::kNoRecord)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     schedule.clearRange();
@@ -448,6 +448,8 @@ int listOccurrences(TaskTables& tables, std::int32_t id, int count, Runtime& run
 }
 
 }  // namespace
+
+std::string cli::listLine(const ScheduleRecord& task) { return taskLine(task); }
 
 bool isTaskCommand(std::string_view command) {
     return command == "add" || command == "list" || command == "show" || command == "delete" ||

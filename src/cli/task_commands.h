@@ -12,6 +12,7 @@ namespace cm {
 
 class Runtime;
 class TableHandle;
+struct ScheduleRecord;
 
 // The task commands of the terminal program: "add FIELD=VALUE...", "list", "show ID",
 // "delete ID" and "occurrences ID [-n N]". args are the words after the command. Returns the
@@ -41,6 +42,9 @@ std::string refuseControlCharacters(std::string_view text, std::string_view what
 bool prepareStore(const std::filesystem::path& dataFolder);
 // Opens a table of the store, creating it when missing; false after a one-line report.
 bool openTable(TableHandle& table, Runtime& runtime);
+// A task as "list" prints it: ID, date, time, task type, schedule type, description (and
+// "history" for a history copy), tab-separated, with a line break.
+std::string listLine(const ScheduleRecord& task);
 
 }  // namespace cli
 
