@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "base/fixed_text.h"
+#include "store/store_connection.h"
+#include "store/table_sql.h"
 
 namespace cm {
 
@@ -24,20 +26,85 @@ bool ScheduleScan::start(std::vector<SearchCriterion> criteria, bool unselect) {
                                     [&](const SearchCriterion& x) { return x.field == candidate.field; });
         if (c != m_criteria.end() && tryKeyedScan(candidate.key, *c)) break;
     }
+    m_counted = false;
     if (m_keyField < 0 && unselect) {
         m_path = Path::Marks;
         m_total = m_marks.countMarks(SearchMarks::kScheduleTable);
+        m_counted = true;
         return true;
-    }
-    // The table's size is the measure even for a keyed scan, which may so end below 100%.
-    m_total = m_schedule.records();
-    if (m_total < 0) {
-        m_total = 0;
-        return false;
     }
     if (m_keyField >= 0) return true;
     m_path = Path::Table;
+    if (prepareColumnScan()) return true;
     return m_schedule.set(m_schedule.keyIndex(kRecordOrderKey)) == StoreCode::kOk;
+}
+
+bool ScheduleScan::prepareColumnScan() {
+    m_columnSql.clear();
+    m_columnFields.clear();
+    m_lastRecord = 0;
+    if (!m_schedule.connection()) return false;
+    std::string columns;
+    for (const SearchCriterion& c : m_criteria) {
+        const int field = scheduleLayout().fieldIndex(kSearchFields[static_cast<std::size_t>(c.field)].name);
+        if (std::find(m_columnFields.begin(), m_columnFields.end(), field) != m_columnFields.end()) continue;
+        m_columnFields.push_back(field);
+        columns += ", " + TableSql::quote(scheduleLayout().fields[static_cast<std::size_t>(field)].column());
+    }
+    m_columnSql = "SELECT rec" + columns + " FROM " + TableSql::quote(m_schedule.tableName()) +
+                  " WHERE rec > ? ORDER BY rec LIMIT ?";
+    return true;
+}
+
+// The next record of the whole-table scan whose criteria hold, read whole into the buffer;
+// reads at most m_limit rows, counting each one.
+bool ScheduleScan::readColumnRow() {
+    Query query(*m_schedule.connection(), m_columnSql);
+    if (!query.ok()) {
+        m_failed = true;
+        return false;
+    }
+    query.bind(1, m_lastRecord);
+    query.bind(2, std::int64_t{m_limit});
+    const auto& fields = scheduleLayout().fields;
+    int rows = 0;
+    for (;;) {
+        const Query::Step step = query.step();
+        if (step == Query::Step::Error) {
+            m_failed = true;
+            m_schedule.setError(query.error());
+            return false;
+        }
+        if (step == Query::Step::Done) {
+            if (rows < m_limit) m_ended = true;
+            return false;
+        }
+        ++rows;
+        ++m_read;
+        m_lastRecord = query.columnInt(0);
+        for (std::size_t i = 0; i < m_columnFields.size(); ++i) {
+            const FieldDef& f = fields[static_cast<std::size_t>(m_columnFields[i])];
+            const int column = static_cast<int>(i) + 1;
+            if (f.setText)
+                f.setText(&m_probe, query.columnView(column));
+            else
+                f.setInt(&m_probe, query.columnInt(column));
+        }
+        bool holds = true;
+        for (const SearchCriterion& c : m_criteria)
+            if (!SearchServices::holds(c, m_probe)) {
+                holds = false;
+                break;
+            }
+        if (!holds) continue;
+        const int code = m_schedule.getByNumber(m_lastRecord);
+        if (code == StoreCode::kOk) return true;
+        // Deleted between the two reads: it is no longer there to match.
+        if (code != StoreCode::kNotFound && code != StoreCode::kNoRecord) {
+            m_failed = true;
+            return false;
+        }
+    }
 }
 
 bool ScheduleScan::tryKeyedScan(std::string_view key, const SearchCriterion& c) {
@@ -103,6 +170,21 @@ bool ScheduleScan::matches() const {
 
 ScheduleScan::Result ScheduleScan::next(int limit) {
     if (m_ended) return Result::End;
+    if (m_path == Path::Table && !m_columnSql.empty()) {
+        m_limit = limit;
+        if (readColumnRow()) return Result::Match;
+        if (m_failed) {
+            m_ended = true;
+            return Result::Failed;
+        }
+        if (!m_ended) return Result::Batch;
+        // A whole-table scan that read to the end has counted the table on its way.
+        if (!m_counted) {
+            m_total = m_read;
+            m_counted = true;
+        }
+        return Result::End;
+    }
     for (int i = 0; i < limit; ++i) {
         if (!readNext()) {
             m_ended = true;
@@ -122,7 +204,18 @@ ScheduleScan::Result ScheduleScan::next(int limit) {
     return Result::Batch;
 }
 
+std::int64_t ScheduleScan::total() const {
+    if (!m_counted) {
+        // The table's size is the measure even for a keyed scan, which may so end below 100%.
+        // A count that fails leaves the percentage at 0; the scan itself reports its errors.
+        m_total = std::max<std::int64_t>(0, m_schedule.records());
+        m_counted = true;
+    }
+    return m_total;
+}
+
 int ScheduleScan::percent() const {
+    total();
     if (m_total <= 0) return 0;
     return static_cast<int>(std::min<std::int64_t>(100, m_read * 100 / m_total));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,13 +52,23 @@ public:
     Path path() const { return m_path; }
     int keyField() const { return m_keyField; }  // -1 without a key
     std::int64_t read() const { return m_read; }
-    std::int64_t total() const { return m_total; }
+    // The table's records (the marks when they are walked). Counting a large table takes a
+    // read of a whole index, so it is done when first asked for: a scan that ends within its
+    // first batch never pays for it.
+    std::int64_t total() const;
     // read × 100 / total, whole, at most 100; 0 with nothing to read.
     int percent() const;
+    // The same without counting: 0 while the total is not known yet.
+    int percentSoFar() const { return m_counted ? percent() : 0; }
 
 private:
     bool readNext();
     bool matches() const;
+    // The whole-table scan reads only the criteria's columns, in record order, and the whole
+    // task only for a match: most of a long scan's time would otherwise go into loading tasks
+    // that fail at once.
+    bool prepareColumnScan();
+    bool readColumnRow();
 
     Table<ScheduleRecord>& m_schedule;
     SearchMarks& m_marks;
@@ -65,11 +76,17 @@ private:
     Path m_path = Path::Table;
     int m_keyField = -1;
     std::int64_t m_read = 0;
-    std::int64_t m_total = 0;
+    mutable std::int64_t m_total = 0;
+    mutable bool m_counted = false;
     std::int64_t m_mark = 0;
     bool m_firstMark = true;
     bool m_ended = false;
     bool m_failed = false;
+    std::string m_columnSql;
+    std::vector<int> m_columnFields;  // per selected column after rec: the layout's field
+    ScheduleRecord m_probe;
+    std::int64_t m_lastRecord = 0;
+    int m_limit = 0;
 };
 
 }  // namespace cm

@@ -215,9 +215,9 @@ ProgressStep SearchSchedule::step() {
                 return {false, m_scan.percent()};
             case ScheduleScan::Result::Failed:
                 m_scanFailed = true;
-                return {true, m_scan.percent()};
+                return {true, m_scan.percentSoFar()};
             case ScheduleScan::Result::End:
-                return {true, m_scan.percent()};
+                return {true, m_scan.percentSoFar()};
             case ScheduleScan::Result::Match:
                 break;
         }
@@ -225,7 +225,7 @@ ProgressStep SearchSchedule::step() {
         m_progress.setLine(std::to_string(m_found) + std::string(kFoundSuffix));
         if (m_mode == SearchMode::Find) {
             m_matched = true;
-            return {true, m_scan.percent()};
+            return {true, m_scan.percentSoFar()};
         }
         const std::int64_t record = m_schedule.recordNumber();
         if (m_mode == SearchMode::Select)
