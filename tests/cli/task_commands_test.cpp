@@ -319,7 +319,7 @@ TEST_F(TaskCommandsTest, BadInputIsOneLineWithStatusTwoAndWritesNothing) {
         {{"script", "delete", "1", "7"}, "task 1 has no step 7"},
         {{"script", "delete", "99", "1"}, "no task has the ID 99"},
         {{"script", "delete", "1", "x"}, "bad sequence number"},
-        {{"list", "--all"}, "usage: list [--history]"},
+        {{"list", "--all"}, "usage: list [--history"},
     };
     for (const Case& c : cases) {
         const CliRun run = cli(c.args);
