@@ -22,6 +22,7 @@
 #include "store/tables/table_catalog.h"
 #include "support/fake_clock.h"
 #include "support/fake_runtime.h"
+#include "support/fake_timers.h"
 #include "support/recording_ports.h"
 #include "support/temp_dir.h"
 #include "ui/screenshot.h"
@@ -36,6 +37,7 @@ class BrowseScheduleTest : public QObject {
     test::FakeRuntime runtime;
     test::FakeClock clock{2026, 3, 4, 14, 25};
     test::RecordingSound sound;
+    test::FakeTimers timers;
     Settings settings;
     const std::int32_t today = Date::fromYmd(2026, 3, 4);
 
@@ -43,7 +45,7 @@ class BrowseScheduleTest : public QObject {
         return BrowseScheduleServices{
             ScheduleFormServices{runtime, clock, &sound, settings, dir->path() / "cm98.INI",
                                  dir->path() / "POSITION.INI"},
-            nullptr, nullptr};
+            nullptr, nullptr, &timers};
     }
 
     void add(std::int32_t id, std::int32_t date, int hour, std::string category = {}, std::uint8_t skip = 0) {
@@ -159,6 +161,14 @@ private slots:
         runtime.answerNext(Button::No);
         QTest::mouseClick(button(w.get(), "runNowButton"), Qt::LeftButton);
         QCOMPARE(runtime.lastBox().request.title, std::string("Confirm Task"));
+
+        QTest::mouseClick(button(w.get(), "searchButton"), Qt::LeftButton);
+        QPointer<SearchScheduleWindow> search = w->searchWindow();
+        QVERIFY(search);
+        QCOMPARE(search->windowTitle(), QString("Enter Search Criteria"));
+        search->reject();
+        QTRY_VERIFY(!search);
+        QCOMPARE(w->controller().rows().size(), std::size_t(1));
     }
 
     void categoryListShowsOneCategory() {

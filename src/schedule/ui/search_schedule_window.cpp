@@ -214,6 +214,11 @@ SearchScheduleWindow::SearchScheduleWindow(const ScheduleFormServices& services,
         const auto f = m_fieldOf.find(now);
         m_search->focusField(f == m_fieldOf.end() ? -1 : f->second);
     });
+    // Without the category list the form cannot offer its criteria: it does not open.
+    if (m_categoriesFailed) {
+        m_search.reset();
+        return;
+    }
     m_search->setObserver([this] { changed(); });
     rememberPlacement(*this, services.positionIni, std::string(SearchSchedule::kProcedure));
     changed();
@@ -290,6 +295,10 @@ QWidget* SearchScheduleWindow::buildTaskTab() {
     category->addItem(QString());
     if (m_categories.set(keyPlace(CategoryKey::Category)) == StoreCode::kOk)
         while (m_categories.next() == StoreCode::kOk) category->addItem(qs(m_categories.record().category));
+    if (m_categories.lastError().code != StoreCode::kNoRecord) {
+        WarningReporter(m_services.runtime).show(kWarnRetrievalError, "Categories", {}, m_categories.lastError());
+        m_categoriesFailed = true;
+    }
     connect(category, &QComboBox::activated, this,
             [this, category](int i) { accepted(F::kCategory, category->itemText(i)); });
     form->addRow(qs(kSearchFields[F::kCategory].label), bind(F::kCategory, category));

@@ -99,6 +99,7 @@ private:
     std::map<int, QButtonGroup*> m_groups;
     std::map<int, std::vector<std::string_view>> m_choices;
     bool m_showing = false;
+    bool m_categoriesFailed = false;
     bool m_ended = false;
     bool m_placed = false;
 };
