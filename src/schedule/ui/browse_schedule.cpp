@@ -121,6 +121,8 @@ void BrowseSchedule::pickDay() {
         CalendarWindow::pickDate(m_services.form.runtime, m_services.form.clock, m_browser->selectedDay(),
                                  ScheduleForm::kCalendarTitle, Calendar::kNoFilter, std::nullopt,
                                  m_services.form.positionIni, this);
+    // Closed without a choice: the calendar gives the day it started on, and nothing changes.
+    if (day == m_browser->selectedDay()) return;
     m_browser->pickDay(day);
     showDayCaption();
     // The day picked is what the user wants to see.
