@@ -160,6 +160,24 @@ void BM_SchedulePageDown(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulePageDown)->Arg(kBaselineRows)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The "Selected" tab with 50 marked tasks spread over the table: its filter walks the date
+// order and asks after each task's mark, so it costs in proportion to the table's size.
+void BM_ScheduleSelectedTab(benchmark::State& state) {
+    OpenSchedule s(static_cast<int>(state.range(0)));
+    cm::SearchMarks& marks = s.browser->marks();
+    must(marks.clearMarks(cm::SearchMarks::kScheduleTable), "clearMarks");
+    for (int i = 0; i < 50; ++i)
+        must(marks.markTask(cm::SearchMarks::kScheduleTable, 1 + i * (state.range(0) / 50), 0), "markTask");
+    auto list = s.open();
+    for (auto _ : state) {
+        list->selectTab(cm::ScheduleList::kSelected);
+        if (list->rows().size() != kPageRows) state.SkipWithError("short page");
+        list->selectTab(cm::ScheduleList::kAllByDate);
+    }
+    must(marks.clearMarks(cm::SearchMarks::kScheduleTable), "clearMarks");
+}
+BENCHMARK(BM_ScheduleSelectedTab)->Arg(kBaselineRows)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // A select scan by criteria to its end, as the progress batches run it, without the timer.
 std::int64_t scanAll(OpenSchedule& s, std::vector<cm::SearchCriterion> criteria, int& keyField) {
     cm::SearchMarks marks(s.tags);
