@@ -184,6 +184,8 @@ TEST_F(ScheduleListTest, QuickStartAddsAOneTimeCopyAndLeavesTheTaskAlone) {
         schedule.record().advanceWarnTime = Time::fromHms(7, 0);
         schedule.record().skipNextTime = 1;
         schedule.record().disabled = 1;
+        schedule.record().originalId = 7;
+        schedule.record().exceptionLink = 3;
         ASSERT_EQ(schedule.put(), 0);
         const ScheduleRecord original = schedule.record();
         addStep(7, 1);
@@ -207,6 +209,9 @@ TEST_F(ScheduleListTest, QuickStartAddsAOneTimeCopyAndLeavesTheTaskAlone) {
         EXPECT_EQ(copy.advanceWarnTime, 0);
         EXPECT_EQ(copy.disabled + copy.completed + copy.skipNextTime, 0);
         EXPECT_EQ(copy.category, "Work");
+        // A task of its own for synchronization, and not the one-time copy another task links to.
+        EXPECT_EQ(copy.originalId, 8);
+        EXPECT_EQ(copy.exceptionLink, 0);
         EXPECT_EQ(steps().size(), 2u) << "the script comes along";
         EXPECT_EQ(steps()[1].id, 8);
         EXPECT_EQ(list->rows()[static_cast<std::size_t>(list->highlighted())].recordNumber, added);
