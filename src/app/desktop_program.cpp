@@ -22,6 +22,7 @@
 #include "organizer/ui/browse_contact_categories.h"
 #include "organizer/ui/browse_contacts.h"
 #include "organizer/ui/view_todo.h"
+#include "schedule/ui/browse_schedule.h"
 #include "script/ui/browse_window_lookup.h"
 #include "script/key_codes_file.h"
 #include "shell/frame_menus.h"
@@ -243,6 +244,7 @@ void DesktopProgram::connectCommands() {
     m_frame.setCommandHandler(FrameCommand::ToDoList, [this] { openTodo(); });
     m_frame.setCommandHandler(FrameCommand::Contacts, [this] { openContacts(); });
     m_frame.setCommandHandler(FrameCommand::ContactCategories, [this] { openContactCategories(); });
+    m_frame.setCommandHandler(FrameCommand::ViewSchedule, [this] { openSchedule(); });
     m_frame.setCommandHandler(FrameCommand::Synchronize, [this] {
         if (m_synchronize) {
             m_synchronize->raise();
@@ -285,7 +287,35 @@ void DesktopProgram::openCategories() {
         return;
     }
     m_categories = BrowseCategories::create(m_runtime, m_dataFolder / std::string(Placement::kFileName));
-    if (m_categories) m_categories->showIn(*m_frame.mdiArea());
+    if (!m_categories) return;
+    m_categories->setScheduleOpener([this](const std::string& category) {
+        auto* list = BrowseScheduleByCategory::create(scheduleFormServices(), category);
+        if (!list) return;
+        m_runtime.registerWindow(list, CategoryScheduleList::kProcedure);
+        list->showIn(*m_frame.mdiArea());
+    });
+    m_categories->showIn(*m_frame.mdiArea());
+}
+
+ScheduleFormServices DesktopProgram::scheduleFormServices() {
+    return ScheduleFormServices{m_runtime, m_clock, &m_sound, m_app.settings(),
+                                m_dataFolder / std::string(SettingsStore::kProgramIni),
+                                m_dataFolder / std::string(Placement::kFileName)};
+}
+
+// BrowseSchedule as a child window of the frame, one at a time; it hears the monitor's
+// schedule-changed event while it is open.
+void DesktopProgram::openSchedule() {
+    if (m_schedule) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_schedule->parentWidget()))
+            m_frame.mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    m_schedule = BrowseSchedule::create(BrowseScheduleServices{scheduleFormServices(), &m_app.messages(),
+                                                               &m_app.actions(), &m_timers});
+    if (!m_schedule) return;
+    m_runtime.registerWindow(m_schedule, ScheduleList::kProcedure);
+    m_schedule->showIn(*m_frame.mdiArea());
 }
 
 // The organizer's lists as child windows of the frame, one of each at a time.

@@ -22,6 +22,8 @@ namespace cm {
 class BrowseCategories;
 class BrowseContactCategories;
 class BrowseContacts;
+class BrowseSchedule;
+struct ScheduleFormServices;
 class BrowseWindowLookup;
 class DbusDde;
 class DbusNotifier;
@@ -90,6 +92,8 @@ private:
     void openTodo();
     void openContacts();
     void openContactCategories();
+    void openSchedule();
+    ScheduleFormServices scheduleFormServices();
     void startScripts();
     void tellAboutWayland();
     void watchForTakeover();
@@ -121,6 +125,7 @@ private:
     QPointer<ViewTodo> m_todoList;
     QPointer<BrowseContacts> m_contacts;
     QPointer<BrowseContactCategories> m_contactCategories;
+    QPointer<BrowseSchedule> m_schedule;
     QPointer<SynchronizeWindow> m_synchronize;
     std::unique_ptr<X11Session> m_x11;
     std::unique_ptr<Keyboard> m_keyboard;

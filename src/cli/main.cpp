@@ -10,6 +10,7 @@
 #include "cli/contact_commands.h"
 #include "cli/holiday_commands.h"
 #include "cli/run_command.h"
+#include "cli/search_command.h"
 #include "cli/script_commands.h"
 #include "cli/service_command.h"
 #include "cli/store_commands.h"
@@ -33,6 +34,7 @@ void printUsage(std::FILE* out) {
                  "  version      print the program version\n"
                  "  data-dir     print the data folder in use\n");
     cm::printTaskUsage(out);
+    cm::printSearchUsage(out);
     cm::printHolidayUsage(out);
     cm::printCategoryUsage(out);
     cm::printTodoUsage(out);
@@ -48,7 +50,7 @@ void printUsage(std::FILE* out) {
 bool isKnownCommand(const std::string& command) {
     static const std::set<std::string> kCommands = {"data-dir", "holiday", "category", "config", "script",
                                                     "run",      "check",   "recover",  "sync",
-                                                    "service",  "todo",     "contact"};
+                                                    "service",  "todo",     "contact",  "search"};
     return kCommands.count(command) > 0 || cm::isTaskCommand(command);
 }
 
@@ -105,5 +107,6 @@ int main(int argc, char** argv) {
     if (command == "recover") return cm::runRecoverCommand(args, folder.path);
     if (command == "sync") return cm::runSyncCommand(args, folder.path);
     if (command == "service") return cm::runServiceCommand(args, folder.path);
+    if (command == "search") return cm::runSearchCommand(args, folder.path);
     return 2;
 }

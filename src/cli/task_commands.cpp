@@ -25,6 +25,7 @@
 #include "ports/clock.h"
 #include "ports/settings.h"
 #include "schedule/schedule_form.h"
+#include "schedule/schedule_list.h"
 #include "shell/settings_store.h"
 #include "store/change_stamp.h"
 #include "store/schedule_cascade.h"
@@ -250,7 +251,7 @@ std::string printable(std::string_view text) {
 }
 
 // History copies are the completed records the monitor leaves of each run.
-std::string listLine(const ScheduleRecord& task) {
+std::string taskLine(const ScheduleRecord& task) {
     std::string line = std::to_string(task.id) + '\t' + cli::isoDate(task.date) + '\t' + listTime(task.time) + '\t' +
                        printable(task.taskType) + '\t' + printable(task.scheduleType) + '\t' +
                        printable(task.description);
@@ -277,7 +278,7 @@ int listTasks(TaskTables& tables, bool history) {
         const ScheduleRecord& task = schedule.record();
         if (task.completed && !history) continue;
         const bool inDueKey = task.disabled != 0 || task.date != 0 || task.time != 0;
-        lines.push_back({inDueKey, task.disabled, task.date, task.time, schedule.recordNumber(), listLine(task)});
+        lines.push_back({inDueKey, task.disabled, task.date, task.time, schedule.recordNumber(), taskLine(task)});
     }
     if (schedule.lastError().code != StoreCode::kNoRecord)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
@@ -288,6 +289,21 @@ int listTasks(TaskTables& tables, bool history) {
     });
     std::string out;
     for (const Line& line : lines) out += line.text;
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+// The rows one tab of the schedule list shows: its key walked within its range, in its order.
+int listTab(TaskTables& tables, std::string_view keyName, std::vector<FieldValue> range) {
+    Table<ScheduleRecord>& schedule = tables.schedule;
+    const int key = schedule.keyIndex(keyName);
+    schedule.setRange(key, std::move(range));
+    std::string out;
+    if (schedule.set(key) != StoreCode::kOk) return fail("the tasks cannot be read: " + schedule.lastError().text);
+    while (schedule.next() == StoreCode::kOk) out += taskLine(schedule.record());
+    if (schedule.lastError().code != StoreCode::kNoRecord)
+        return fail("the tasks cannot be read: " + schedule.lastError().text);
+    schedule.clearRange();
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
@@ -438,6 +454,8 @@ int listOccurrences(TaskTables& tables, std::int32_t id, int count, Runtime& run
 
 }  // namespace
 
+std::string cli::listLine(const ScheduleRecord& task) { return taskLine(task); }
+
 bool isTaskCommand(std::string_view command) {
     return command == "add" || command == "list" || command == "show" || command == "delete" ||
            command == "occurrences";
@@ -452,6 +470,9 @@ void printTaskUsage(std::FILE* out) {
                  "  list [--history]        one line per task: ID, date, time, task type, schedule type,\n"
                  "                          description; --history adds the history copies of past runs,\n"
                  "                          marked \"history\" in a seventh column\n"
+                 "  list --day DATE         the tasks of one day (yyyy-mm-dd) by time, as the schedule list's\n"
+                 "                          day tab shows them, history copies included\n"
+                 "  list --category NAME    the tasks of one category by description (capitals aside)\n"
                  "  show ID                 every field of a task as SCH:Name=value, fit to give back to add\n"
                  "  delete ID               delete a task with its script and links\n"
                  "  occurrences ID [-n N]   the next N (default 10) moments the monitor would handle the task;\n"
@@ -464,9 +485,26 @@ int runTaskCommand(std::string_view command, const std::vector<std::string>& arg
     std::optional<std::int32_t> id;
     int count = 0;
     bool history = false;
+    std::string tabKey;
+    std::vector<FieldValue> tabRange;
     if (command == "list") {
         history = args.size() == 1 && args[0] == "--history";
-        if (!args.empty() && !history) return fail("usage: list [--history]");
+        const bool tab = args.size() == 2 && (args[0] == "--day" || args[0] == "--category");
+        if (!args.empty() && !history && !tab)
+            return fail("usage: list [--history | --day yyyy-mm-dd | --category NAME]");
+        if (tab && args[0] == "--day") {
+            const auto day = cli::parseIsoDate(args[1]);
+            if (!day || *day == 0) return fail("bad date \"" + args[1] + "\": expected yyyy-mm-dd");
+            tabKey = ScheduleList::kDateKey;
+            tabRange = {FieldValue(std::int64_t{*day})};
+        } else if (tab) {
+            if (const std::string error = cli::refuseControlCharacters(args[1], "the category"); !error.empty())
+                return fail(error);
+            if (args[1].size() > ScheduleForm::kTextWidth)
+                return fail("bad category \"" + args[1] + "\": at most 20 characters");
+            tabKey = ScheduleList::kCategoryKey;
+            tabRange = {FieldValue(args[1])};
+        }
     } else {
         const std::string usage = "usage: " + std::string(command) + (command == "occurrences" ? " ID [-n N]" : " ID");
         if (args.empty() || (command != "occurrences" && args.size() != 1)) return fail(usage);
@@ -484,6 +522,7 @@ int runTaskCommand(std::string_view command, const std::vector<std::string>& arg
     TerminalRuntime runtime;
     TaskTables tables;
     if (!tables.open(runtime, command == "list")) return TerminalRuntime::kFailureStatus;
+    if (command == "list" && !tabKey.empty()) return listTab(tables, tabKey, std::move(tabRange));
     if (command == "list") return listTasks(tables, history);
     if (command == "show") return showTask(tables, *id);
     if (command == "delete") return deleteTask(tables, *id);

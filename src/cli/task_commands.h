@@ -12,6 +12,7 @@ namespace cm {
 
 class Runtime;
 class TableHandle;
+struct ScheduleRecord;
 
 // The task commands of the terminal program: "add FIELD=VALUE...", "list", "show ID",
 // "delete ID" and "occurrences ID [-n N]". args are the words after the command. Returns the
@@ -43,6 +44,9 @@ bool prepareStore(const std::filesystem::path& dataFolder);
 bool openTable(TableHandle& table, Runtime& runtime);
 // The name the change stamps carry: the "UserID" setting, else the login name.
 std::string networkUser(Runtime& runtime);
+// A task as "list" prints it: ID, date, time, task type, schedule type, description (and
+// "history" for a history copy), tab-separated, with a line break.
+std::string listLine(const ScheduleRecord& task);
 
 }  // namespace cli
 

@@ -35,14 +35,24 @@ void MessageRouter::logMessage(const TaskMessage& message) {
     m_log.logEvent(kMessageEvent, message.title + " " + message.alarmFile);
 }
 
+void MessageRouter::showInMessageWindow(const ScheduleRecord& task) {
+    if (showPlainBoxAtLimit(task)) return;
+    const TaskMessage message = TaskMessage::of(task);
+    logMessage(message);
+    m_sink.showMessage(message);
+}
+
+bool MessageRouter::showPlainBoxAtLimit(const ScheduleRecord& task) {
+    if (m_openWindows < kWindowLimit) return false;
+    MessageBoxRequest box;
+    box.text = std::string(FixedText::trimTrailingBlanks(FixedText::cut(task.message, TaskMessage::kTextWidth)));
+    box.owner = Owner::Frame;
+    m_runtime.messageBox(box);
+    return true;
+}
+
 void MessageRouter::showTaskMessage(const ScheduleRecord& task) {
-    if (m_openWindows >= kWindowLimit) {
-        MessageBoxRequest box;
-        box.text = std::string(FixedText::trimTrailingBlanks(FixedText::cut(task.message, TaskMessage::kTextWidth)));
-        box.owner = Owner::Frame;
-        m_runtime.messageBox(box);
-        return;
-    }
+    if (showPlainBoxAtLimit(task)) return;
     const TaskMessage message = TaskMessage::of(task);
     logMessage(message);
     if (isReply(task)) {

@@ -65,6 +65,9 @@ public:
     // Opens the task's message window, or, with kWindowLimit child windows open, shows the
     // message in a plain box owned by the frame, which holds the monitor until it is closed.
     void showTaskMessage(const ScheduleRecord& task);
+    // The same, but always in the child message window, whatever the task or the settings ask
+    // for (a task run at once from the schedule list).
+    void showInMessageWindow(const ScheduleRecord& task);
 
     void windowOpened() { ++m_openWindows; }
     void windowClosed() {
@@ -74,6 +77,7 @@ public:
 
 private:
     void logMessage(const TaskMessage& message);
+    bool showPlainBoxAtLimit(const ScheduleRecord& task);
 
     MessageSink& m_sink;
     Runtime& m_runtime;

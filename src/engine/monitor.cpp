@@ -204,14 +204,14 @@ void Monitor::dueCheck() {
     }
 }
 
-void Monitor::soundAlarm(const ScheduleRecord& task) {
+void Monitor::soundAlarm(Sound& sound, const ScheduleRecord& task) {
     if (!task.alarm) return;
     const std::string file = clipped(task.alarmFile);
     if (ascii::equalNoCase(file, kBeepAlarm)) {
-        m_ctx.sound.beep();
+        sound.beep();
     } else if (!file.empty()) {
         // The alarm is played without waiting; one that cannot be played is simply not heard.
-        m_ctx.sound.play(file);
+        sound.play(file);
     }
 }
 
@@ -252,7 +252,7 @@ bool Monitor::fireTask() {
     bool skipped = false;
     if (!task.skipNextTime) {
         if (MessageRouter::frameRestoreWanted(task, m_ctx.settings)) m_hooks->restoreFrame();
-        soundAlarm(task);
+        soundAlarm(m_ctx.sound, task);
         const Verdict verdict = decide(task);
         // The program is quitting: the task stays due, as if it had not been looked at.
         if (verdict == Verdict::Aborted) return false;

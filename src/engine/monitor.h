@@ -130,6 +130,9 @@ public:
     // MonitorTick. The timer calls it; a direct call while running re-arms the timer too.
     void tick();
 
+    // A firing task's alarm: "BEEP" beeps, a file is played without waiting.
+    static void soundAlarm(Sound& sound, const ScheduleRecord& task);
+
     // A box owned by the frame holds the monitor while it is open (see MonitorHold).
     void hold() { ++m_holds; }
     void release() {
@@ -162,7 +165,6 @@ private:
     void noteDueRead(const StoreError& error);
     // False when a question was aborted: the task is left as it is.
     bool fireTask();
-    void soundAlarm(const ScheduleRecord& task);
     Verdict decide(const ScheduleRecord& task);
     Verdict ask(const ScheduleRecord& task, std::string_view question, std::string_view title,
                 std::string_view skippedEvent);

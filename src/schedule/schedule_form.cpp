@@ -130,6 +130,7 @@ bool ScheduleForm::open() {
             giveDefaults();
         }
         m_table.record().id = id;
+        if (!m_request.presetCategory.empty()) m_table.record().category = m_request.presetCategory;
         if (m_copyOf != 0) {
             Transaction transaction({&m_scripting});
             if (!transaction.begin() || !copyScriptOf(m_scripting, m_copyOf, id) || !transaction.commit())

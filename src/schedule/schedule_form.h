@@ -69,11 +69,13 @@ public:
     static constexpr std::string_view kTimePicture = "@t3";
 
     // How the form is opened: a new task (0 or the record of a task to copy), or the record of
-    // the task to change or delete. presetDate: the date the schedule list had selected.
+    // the task to change or delete. presetDate: the date the schedule list had selected;
+    // presetCategory: the category a new task or copy is given (blank: its own or none).
     struct Request {
         FormMode mode = FormMode::Insert;
         std::int64_t recordNumber = 0;
         std::int32_t presetDate = 0;
+        std::string presetCategory = {};
     };
 
     // What shows and what may be used, from the task type, the schedule type and the alarm.

@@ -102,6 +102,10 @@ ListRow ListController::makeRow() const {
     for (std::size_t i = 0; i < m_columnFields.size(); ++i)
         if (m_columnFields[i] >= 0) row.cells[i] = cellText(m_table.fieldValue(m_columnFields[i]), m_pictures[i]);
     if (m_design.cells) m_design.cells(row.cells);
+    if (m_design.colours) {
+        row.colours.assign(row.cells.size(), -1);
+        m_design.colours(row.colours);
+    }
     row.recordNumber = m_table.recordNumber();
     row.key = m_table.keyValues(m_key);
     return row;
@@ -248,10 +252,10 @@ void ListController::notify() {
 
 bool ListController::open() {
     m_opened = true;
-    m_tab = 0;
+    m_tab = m_design.firstTab >= 0 && m_design.firstTab < static_cast<int>(m_design.tabs.size()) ? m_design.firstTab : 0;
     const ListTab* tab = currentTab();
     m_key = tab != nullptr ? m_table.keyIndex(tab->key) : 0;
-    m_range = tab != nullptr ? tab->range : std::vector<FieldValue>{};
+    m_range = tab == nullptr ? std::vector<FieldValue>{} : tab->rangeNow ? tab->rangeNow() : tab->range;
     applyRange();
     m_warning = kWarnViewOpen;
     const bool ok = rebuildThumb() && readTop();
@@ -274,7 +278,8 @@ void ListController::selectTab(int tab) {
     if (tab < 0 || tab >= static_cast<int>(m_design.tabs.size())) return;
     m_tab = tab;
     m_key = m_table.keyIndex(m_design.tabs[static_cast<std::size_t>(tab)].key);
-    m_range = m_design.tabs[static_cast<std::size_t>(tab)].range;
+    const ListTab& chosen = m_design.tabs[static_cast<std::size_t>(tab)];
+    m_range = chosen.rangeNow ? chosen.rangeNow() : chosen.range;
     applyRange();
     m_rows.clear();
     m_highlight = -1;
@@ -426,8 +431,10 @@ bool ListController::buttonOnTab(int button) const {
 
 bool ListController::buttonEnabled(int button) const {
     if (!buttonOnTab(button)) return false;
-    return m_allowed[static_cast<std::size_t>(button)] &&
-           (!m_design.buttons[static_cast<std::size_t>(button)].needsRecord || !empty());
+    const ListButton& b = m_design.buttons[static_cast<std::size_t>(button)];
+    if (b.rowAllows && (m_highlight < 0 || !b.rowAllows(m_rows[static_cast<std::size_t>(m_highlight)])))
+        return false;
+    return m_allowed[static_cast<std::size_t>(button)] && (!b.needsRecord || !empty());
 }
 
 void ListController::setButtonAllowed(int button, bool allowed) {

@@ -26,9 +26,22 @@ struct ListTab {
     std::vector<FieldValue> range;
     // A filter on the table's record buffer (empty: every record of the range).
     std::function<bool()> filter;
+    // A range that follows the window's state (the day a day view shows): asked each time the
+    // tab is selected, in place of `range`.
+    std::function<std::vector<FieldValue>()> rangeNow = {};
 };
 
 enum class ListAction { Insert, Change, Delete, Other };
+
+// One row of the page: what it shows and where its record is.
+struct ListRow {
+    std::vector<std::string> cells;
+    std::vector<std::int32_t> colours;  // empty, or one per cell (-1: the list's own colour)
+    std::int64_t recordNumber = 0;
+    std::vector<FieldValue> key;  // the record's values of the current key, to walk on from it
+
+    bool operator==(const ListRow&) const = default;
+};
 
 // One of the window's record buttons, as its right-click menu and the frame's toolbar use it.
 struct ListButton {
@@ -45,6 +58,10 @@ struct ListButton {
     // The tabs the button belongs to (empty: every tab); on the others it is hidden, greyed and
     // left off the right-click menu.
     std::vector<int> tabs = {};
+    // Offered on the right-click menu only, with no button under the list.
+    bool menuOnly = false;
+    // Whether the highlighted row allows it (its task type, say); no rows count as not allowed.
+    std::function<bool(const ListRow&)> rowAllows = {};
 };
 
 // What a list window declares: its format text, the field each column shows, its tabs, its
@@ -57,19 +74,14 @@ struct ListDesign {
     // Computed cells: called with the record in the table's buffer and the cells made from
     // `fields`, it may fill or change any of them (icon names, joined texts).
     std::function<void(std::vector<std::string>& cells)> cells;
+    // Cell colours, called like `cells`: 0xRRGGBB per column, or -1 for the list's own.
+    std::function<void(std::vector<std::int32_t>& colours)> colours;
     std::vector<ListTab> tabs;
+    int firstTab = 0;  // the tab the list opens on
     std::vector<ListButton> buttons;
     ThumbCharset charset = ThumbCharset::Capitals;
 };
 
-// One row of the page: what it shows and where its record is.
-struct ListRow {
-    std::vector<std::string> cells;
-    std::int64_t recordNumber = 0;
-    std::vector<FieldValue> key;  // the record's values of the current key, to walk on from it
-
-    bool operator==(const ListRow&) const = default;
-};
 
 // Keys a list reacts to; everything else printable is a locator.
 enum class ListKey { Insert, Delete, CtrlEnter, DoubleClick };

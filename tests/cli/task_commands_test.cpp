@@ -131,6 +131,28 @@ TEST_F(TaskCommandsTest, ListFollowsTheMonitorsOrderThenTheTasksItsKeyLeavesOut)
               "4\t\t\tBoth\tDay of Week\tUndated\n");
 }
 
+TEST_F(TaskCommandsTest, ListOfADayOrACategoryGivesTheScheduleListsTab) {
+    ok({"add", "Date=2030-05-01", "Time=23:59", "Description=Late", "Category=Work", "TaskType=Run Program"});
+    ok({"add", "Date=2030-05-01", "Time=08:00", "Description=Early", "Category=home"});
+    ok({"add", "Date=2030-05-02", "Time=00:00", "Description=Next day", "Category=Home"});
+    EXPECT_EQ(ok({"list", "--day", "2030-05-01"}),
+              "2\t2030-05-01\t08:00:00\tBoth\tDay of Week\tEarly\n"
+              "1\t2030-05-01\t23:59:00\tRun Program\tDay of Week\tLate\n");
+    EXPECT_EQ(ok({"list", "--category", "HOME"}),
+              "2\t2030-05-01\t08:00:00\tBoth\tDay of Week\tEarly\n"
+              "3\t2030-05-02\t00:00:00\tBoth\tDay of Week\tNext day\n");
+    EXPECT_EQ(ok({"list", "--day", "2030-05-03"}), "");
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"list", "--day", "May 1"}, {"list", "--day"}, {"list", "--category", "a\x1b[2Jb"},
+             {"list", "--category", std::string(21, 'x')}, {"list", "--week", "1"}}) {
+        const CliRun run = cli(bad);
+        EXPECT_EQ(run.status, 2) << bad.back();
+        EXPECT_EQ(run.out, "") << bad.back();
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
 TEST_F(TaskCommandsTest, ShowOutputGivenBackToAddMakesTheSameTask) {
     ok({"add", "TaskType=None", "Date=2030-02-03", "Description=Quarterly return", "Category=Tax", "ExceptTime=1",
         "ExceptTimeBegin=12:00", "ExceptTimeEnd=13:30:15.50", "AdvanceWarnDate=1801-01-01", "AdvanceWarnTime=07:15",
@@ -297,7 +319,7 @@ TEST_F(TaskCommandsTest, BadInputIsOneLineWithStatusTwoAndWritesNothing) {
         {{"script", "delete", "1", "7"}, "task 1 has no step 7"},
         {{"script", "delete", "99", "1"}, "no task has the ID 99"},
         {{"script", "delete", "1", "x"}, "bad sequence number"},
-        {{"list", "--all"}, "usage: list [--history]"},
+        {{"list", "--all"}, "usage: list [--history"},
     };
     for (const Case& c : cases) {
         const CliRun run = cli(c.args);

@@ -27,6 +27,7 @@ usr/share/chronomate/manual/getting_started.html
 usr/share/chronomate/manual/howto.html
 usr/share/chronomate/manual/index.html
 usr/share/chronomate/manual/organizer.html
+usr/share/chronomate/manual/schedule.html
 usr/share/chronomate/manual/scripts.html
 usr/share/chronomate/manual/search.html
 usr/share/chronomate/manual/settings.html

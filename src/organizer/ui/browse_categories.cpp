@@ -48,7 +48,16 @@ void BrowseCategories::openForm(FormMode mode, std::int64_t recordNumber) {
     runForm(mode, recordNumber, std::make_unique<CategoryForm>(mode, recordNumber, m_runtime), m_form);
 }
 
+void BrowseCategories::setScheduleOpener(std::function<void(const std::string& category)> opener) {
+    m_scheduleOpener = std::move(opener);
+    controller().setButtonAllowed(CategoryList::kSchedule, static_cast<bool>(m_scheduleOpener));
+}
+
 void BrowseCategories::otherButton(int id) {
+    if (id == CategoryList::kScheduleId && m_scheduleOpener) {
+        if (const auto picked = CategoryList::pick(controller(), m_table)) m_scheduleOpener(picked->category);
+        return;
+    }
     if (id == CategoryList::kCloseId) close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +18,8 @@ namespace cm {
 class TableUse;
 
 // BrowseCategories: the task categories with the form to add, rename and delete them. It reads
-// through a Categories handle of its own. " &Schedule" stays disabled until there is a schedule
-// list to open for a category.
+// through a Categories handle of its own. " &Schedule" opens the tasks of the highlighted
+// category through the opener the program gives; without one it stays disabled.
 class BrowseCategories final : public ListWindow {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
     ~BrowseCategories() override;
 
     UpdateCategories* form() const { return m_form; }
+    // What " &Schedule" does with the highlighted category's name.
+    void setScheduleOpener(std::function<void(const std::string& category)> opener);
 
 protected:
     void openForm(FormMode mode, std::int64_t recordNumber) override;
@@ -36,6 +39,7 @@ private:
     BrowseCategories(Runtime& runtime, std::filesystem::path positionIni, QWidget* parent);
 
     Runtime& m_runtime;
+    std::function<void(const std::string&)> m_scheduleOpener;
     Table<CategoryRecord> m_table;
     std::unique_ptr<TableUse> m_use;
     WarningReporter m_reporter;

@@ -1,5 +1,7 @@
 #include "shell/ui/list_model.h"
 
+#include <QColor>
+
 #include "shell/list_controller.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/qt_text.h"
@@ -56,6 +58,11 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             return icon ? QVariant() : QVariant(qs(cell));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(qtAlignment(columns[column].align));
+        case Qt::ForegroundRole: {
+            const auto& colours = rows[row].colours;
+            if (column >= colours.size() || colours[column] < 0) return {};
+            return QColor(static_cast<QRgb>(colours[column]));
+        }
         default:
             return {};
     }

@@ -218,9 +218,14 @@ void ListWindow::buildButtons(QBoxLayout* layout) {
         b->setAutoDefault(false);
         const int index = static_cast<int>(i);
         connect(b, &QPushButton::clicked, this, [this, index] { press(index); });
+        m_buttons.push_back(b);
+        // A menu-only action keeps its place among the buttons, hidden.
+        if (declared[i].menuOnly) {
+            b->hide();
+            continue;
+        }
         if (declared[i].separatorBefore && i > 0) layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
         layout->addWidget(b);
-        m_buttons.push_back(b);
     }
     if (!row) layout->addStretch(1);
 }

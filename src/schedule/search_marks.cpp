@@ -1,0 +1,67 @@
+#include "schedule/search_marks.h"
+
+#include <string>
+
+namespace cm {
+
+namespace {
+constexpr std::string_view kPtrKey = "TF_:PtrKey";
+}
+
+bool SearchMarks::find(std::int16_t table, std::int64_t recordNumber) {
+    m_tags.clear();
+    m_tags.record().tbl = table;
+    m_tags.record().ptr = static_cast<std::int32_t>(recordNumber);
+    return m_tags.get(m_tags.keyIndex(kPtrKey)) == StoreCode::kOk;
+}
+
+bool SearchMarks::markTask(std::int16_t table, std::int64_t recordNumber, std::int32_t id) {
+    if (find(table, recordNumber)) return true;
+    m_tags.clear();
+    m_tags.record().tbl = table;
+    m_tags.record().ptr = static_cast<std::int32_t>(recordNumber);
+    m_tags.record().val = std::to_string(id);
+    return m_tags.add() == StoreCode::kOk;
+}
+
+bool SearchMarks::unmarkTask(std::int16_t table, std::int64_t recordNumber) {
+    if (!find(table, recordNumber)) return true;
+    return m_tags.erase() == StoreCode::kOk;
+}
+
+bool SearchMarks::isTaskMarked(std::int16_t table, std::int64_t recordNumber) { return find(table, recordNumber); }
+
+std::int64_t SearchMarks::countMarks(std::int16_t table) {
+    std::int64_t count = 0;
+    for (std::int64_t mark = markAfter(table, 0); mark != 0; mark = markAfter(table, mark)) ++count;
+    return count;
+}
+
+bool SearchMarks::clearMarks(std::int16_t table) {
+    for (std::int64_t mark = markAfter(table, 0); mark != 0; mark = markAfter(table, mark))
+        if (!unmarkTask(table, mark)) return false;
+    return true;
+}
+
+std::int64_t SearchMarks::firstMark(std::int16_t table) {
+    m_walked = markAfter(table, 0);
+    return m_walked;
+}
+
+std::int64_t SearchMarks::nextMark(std::int16_t table) {
+    if (m_walked == 0) return 0;
+    m_walked = markAfter(table, m_walked);
+    return m_walked;
+}
+
+// The first mark of the table after a record number, read fresh along the key, so marks
+// removed or added meanwhile are taken as they are now.
+std::int64_t SearchMarks::markAfter(std::int16_t table, std::int64_t after) {
+    const int key = m_tags.keyIndex(kPtrKey);
+    const std::vector<FieldValue> from{std::int64_t{0}, std::int64_t{table}, after + 1};
+    if (m_tags.setFrom(key, from) != StoreCode::kOk || m_tags.next() != StoreCode::kOk) return 0;
+    const TagFileRecord& r = m_tags.record();
+    return r.usr == 0 && r.tbl == table ? r.ptr : 0;
+}
+
+}  // namespace cm
