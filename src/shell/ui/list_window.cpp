@@ -336,7 +336,7 @@ void ListWindow::follow() {
     if (!m_thumb->isSliderDown()) m_thumb->setValue(m_controller->thumbPosition());
     if (m_tabs && m_tabs->currentIndex() != m_controller->tab()) m_tabs->setCurrentIndex(m_controller->tab());
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        m_buttons[i]->setVisible(m_controller->buttonOnTab(static_cast<int>(i)));
+        m_buttons[i]->setVisible(!m_controller->design().buttons[i].menuOnly && m_controller->buttonOnTab(static_cast<int>(i)));
         m_buttons[i]->setEnabled(m_controller->buttonEnabled(static_cast<int>(i)));
     }
     m_following = false;
