@@ -56,12 +56,14 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
-# The headless core and its tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test, the windows' and the X11 ones included, under AddressSanitizer and
+# UndefinedBehaviorSanitizer: the frame's teardown and the Qt connections are lifetimes no
+# headless test sees.
 asan: deps
-	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCHRONOMATE_CORE_ONLY=ON -DCHRONOMATE_SANITIZE=ON \
+	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DCHRONOMATE_CORE_ONLY=OFF -DCHRONOMATE_SANITIZE=ON \
 	  -DCHRONOMATE_WERROR=$(WERROR)
 	cmake --build build-asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j2
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 scripts/run-tests build-asan
 
 # libFuzzer targets for every reader of outside data, built with clang under ASan and UBSan,
 # each run for FUZZ_SECONDS from its seed corpus (tests/fuzz/corpus/NAME). New inputs collect in

@@ -19,6 +19,7 @@
 #include "ports/runtime.h"
 #include "ports/settings.h"
 #include "shell/ui/frame_tray.h"
+#include "shell/ui/list_focus_hub.h"
 #include "shell/ui/icons.h"
 #include "base/version.h"
 #include "shell/ui/qt_text.h"
@@ -89,7 +90,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiAre
     resize(800, 560);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The hub acts on this frame; the MDI area and the application still signal it while the
+    // widget parts below are torn down, after this object has stopped being a MainWindow.
+    delete findChild<ListFocusHub*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 QMenu* MainWindow::menuFor(const std::vector<std::string_view>& path) {
     if (auto it = m_menus.find(path); it != m_menus.end()) return it->second;

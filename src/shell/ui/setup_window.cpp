@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "shell/housekeeping.h"
 #include "shell/options_rules.h"
@@ -183,22 +184,23 @@ QWidget* SetupWindow::housekeepingTab() {
     page->setObjectName("housekeepingTab");
     auto* column = new QVBoxLayout(page);
     auto* buttons = new QVBoxLayout;
+    Housekeeping& h = m_housekeeping;
     const struct {
         const char* text;
         const char* name;
-        bool (Housekeeping::*action)();
+        std::function<void()> action;
     } actions[] = {
-        {"Clear all disabled tasks", "clearDisabledTasks", &Housekeeping::clearDisabledTasks},
-        {"Clear all completed tasks", "clearCompletedTasks", &Housekeeping::clearCompletedTasks},
-        {"Clear To Do list", "clearTodoList", &Housekeeping::clearTodoList},
-        {"Reset saved window settings", "resetWindowSettings", &Housekeeping::resetWindowSettings},
-        {"Clear current script queue", "clearScriptQueue", &Housekeeping::clearScriptQueue},
+        {"Clear all disabled tasks", "clearDisabledTasks", [&h] { (void)h.clearDisabledTasks(); }},
+        {"Clear all completed tasks", "clearCompletedTasks", [&h] { (void)h.clearCompletedTasks(); }},
+        {"Clear To Do list", "clearTodoList", [&h] { (void)h.clearTodoList(); }},
+        {"Reset saved window settings", "resetWindowSettings", [&h] { (void)h.resetWindowSettings(); }},
+        {"Clear current script queue", "clearScriptQueue", [&h] { (void)h.clearScriptQueue(); }},
     };
     for (const auto& a : actions) {
         auto* button = new QPushButton(a.text);
         button->setObjectName(a.name);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, action = a.action] { (m_housekeeping.*action)(); });
+        connect(button, &QPushButton::clicked, this, a.action);
         buttons->addWidget(button);
     }
     // Equal widths, centred: a column of commands rather than a form.
