@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # WERROR=ON (CI) makes compiler warnings errors.
 WERROR ?= OFF
 
-.PHONY: all deps configure build programs run test bench asan fuzz clean install uninstall package
+.PHONY: all deps configure build programs run test bench asan fuzz clean install uninstall package format format-check
 
 all: build
 
@@ -74,6 +74,16 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCHRONOMATE_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
+
+# The sources in the project's style (.clang-format); format-check fails, naming the files, when
+# any is not.
+FORMATTED = $(shell git ls-files '*.cpp' '*.h')
+format: deps
+	clang-format -i --style=file $(FORMATTED)
+
+format-check: deps
+	@bad=$$(for f in $(FORMATTED); do clang-format --style=file "$$f" | cmp -s - "$$f" || echo "$$f"; done); \
+	if [ -n "$$bad" ]; then echo "not formatted (run make format):"; echo "$$bad"; exit 1; fi
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -14,7 +14,8 @@ static void BM_DateRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_DateRoundTrip);
 
 static void BM_KeyCompareAscii(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(cm::CaseFold::compare("Weekly status report   ", "WEEKLY STATUS REPORT"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cm::CaseFold::compare("Weekly status report   ", "WEEKLY STATUS REPORT"));
 }
 BENCHMARK(BM_KeyCompareAscii);
 

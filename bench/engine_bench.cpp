@@ -71,9 +71,9 @@ struct BehindCase {
     int every;
 };
 constexpr BehindCase kBehind[] = {
-    {"Monthly", "", 0},        {"Yearly", "", 0},           {"Custom", "month(s)", 5}, {"Custom", "year(s)", 2},
-    {"Custom", "minute(s)", 7}, {"Custom", "hour(s)", 5},    {"Custom", "day(s)", 3},   {"Custom", "week(s)", 2},
-    {"Day of Week", "", 0},    {"Day of Month", "", 0},
+    {"Monthly", "", 0},         {"Yearly", "", 0},        {"Custom", "month(s)", 5}, {"Custom", "year(s)", 2},
+    {"Custom", "minute(s)", 7}, {"Custom", "hour(s)", 5}, {"Custom", "day(s)", 3},   {"Custom", "week(s)", 2},
+    {"Day of Week", "", 0},     {"Day of Month", "", 0},
 };
 
 void BM_NextOccurrenceEveryType(benchmark::State& state) {
@@ -113,9 +113,7 @@ cm::ScheduleRecord taskOnHoliday() {
     return t;
 }
 
-std::int32_t holidayDate(int i, bool consecutive) {
-    return kToday + 30 + (consecutive ? i : 3 * i);
-}
+std::int32_t holidayDate(int i, bool consecutive) { return kToday + 30 + (consecutive ? i : 3 * i); }
 
 void BM_ApplyExceptionsMemory(benchmark::State& state) {
     QuietRuntime runtime;

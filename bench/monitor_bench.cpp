@@ -80,8 +80,8 @@ public:
             cm::bench::must(schedule.add(), "schedule.add()");
         }
         cm::bench::must(tx.commit(), "tx.commit()");
-        monitor = std::make_unique<Monitor>(MonitorContext{runtime, clock, timers, sound, settings, log, schedule,
-                                                           writer, deleter, actions, messages});
+        monitor = std::make_unique<Monitor>(
+            MonitorContext{runtime, clock, timers, sound, settings, log, schedule, writer, deleter, actions, messages});
     }
 
     test::TempDir m_dir;

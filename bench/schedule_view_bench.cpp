@@ -91,8 +91,8 @@ struct OpenSchedule {
         for (cm::TableHandle* t : std::initializer_list<cm::TableHandle*>{&schedule, &scripting, &tags})
             must(cm::openOrCreateTable(*t, runtime), "open");
         settings.fullSchedule = true;
-        browser = std::make_unique<cm::ScheduleBrowser>(cm::ScheduleBrowserServices{runtime, clock, settings},
-                                                        schedule, scripting, tags);
+        browser = std::make_unique<cm::ScheduleBrowser>(cm::ScheduleBrowserServices{runtime, clock, settings}, schedule,
+                                                        scripting, tags);
     }
     std::unique_ptr<cm::ListController> open() {
         auto list = std::make_unique<cm::ListController>(schedule, browser->design(), reporter);
@@ -184,7 +184,8 @@ std::int64_t scanAll(OpenSchedule& s, std::vector<cm::SearchCriterion> criteria,
     cm::ScheduleScan scan(s.schedule, marks);
     must(scan.start(std::move(criteria), false), "scan.start()");
     keyField = scan.keyField();
-    while (scan.next(100) != cm::ScheduleScan::Result::End) {}
+    while (scan.next(100) != cm::ScheduleScan::Result::End) {
+    }
     return scan.read();
 }
 

@@ -86,9 +86,8 @@ void BM_FirstDueTask(benchmark::State& state) {
         if (t.next() != 0) state.SkipWithError("no first record");
         benchmark::DoNotOptimize(t.record().date);
     }
-    const double ns =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-        static_cast<double>(state.iterations());
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
     if (rows == 1000) firstDueBaselineNs() = ns;
     // Against the 10^3-row store measured earlier in this run; must stay under 3.
     if (rows > 1000 && firstDueBaselineNs() > 0) state.counters["ratio_to_1e3"] = ns / firstDueBaselineNs();
@@ -181,9 +180,10 @@ void BM_Add1e5RawSqlite(benchmark::State& state) {
                                          std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
                                          std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
                                  });
-        sqlite3_exec(db, ("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-" +
-                          std::to_string(cm::StoreConnection::kDefaultCacheKiB))
-                             .c_str(),
+        sqlite3_exec(db,
+                     ("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-" +
+                      std::to_string(cm::StoreConnection::kDefaultCacheKiB))
+                         .c_str(),
                      nullptr, nullptr, nullptr);
         const cm::TableSql sql(layout, table);
         sqlite3_stmt* insert = nullptr;

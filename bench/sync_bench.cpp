@@ -150,8 +150,8 @@ void BM_SyncSend(benchmark::State& state) {
         runPass(cm::SyncDirection::Send, s.file);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const double plain = plainCopySeconds(s.sender / "CM97.TPS", "s", "Script", folders().folder("plain") / "copy.SYN",
-                                          "s", "scr");
+    const double plain =
+        plainCopySeconds(s.sender / "CM97.TPS", "s", "Script", folders().folder("plain") / "copy.SYN", "s", "scr");
     state.counters["plain_copy_ms"] = plain * 1000;
     state.counters["ratio_to_plain_copy"] = total / static_cast<double>(state.iterations()) / plain;
 }

@@ -145,7 +145,8 @@ int DesktopProgram::run(bool switchedFromWayland) {
 
     m_messageSchedule = std::make_unique<Table<ScheduleRecord>>(scheduleLayout(), declared("Schedule"));
     m_todo = std::make_unique<Table<TodoRecord>>(todoLayout(), declared("Todo"));
-    for (TableHandle* table : {static_cast<TableHandle*>(m_messageSchedule.get()), static_cast<TableHandle*>(m_todo.get())}) {
+    for (TableHandle* table :
+         {static_cast<TableHandle*>(m_messageSchedule.get()), static_cast<TableHandle*>(m_todo.get())}) {
         m_uses.push_back(std::make_unique<TableUse>(*table, m_runtime));
         if (!m_uses.back()->open()) return 1;
     }
@@ -160,8 +161,9 @@ int DesktopProgram::run(bool switchedFromWayland) {
     m_sink->setMdiArea(m_frame.mdiArea());
     m_sink->setDialogParent(&m_frame);
     m_notifier = std::make_unique<DbusNotifier>(QString::fromUtf8(Version::kProductName));
-    m_notifications = std::make_unique<MessageNotifications>(
-        *m_notifier, *m_messageActions, m_app.settings(), [this] { return !m_frame.isVisible() || m_frame.isMinimized(); });
+    m_notifications = std::make_unique<MessageNotifications>(*m_notifier, *m_messageActions, m_app.settings(), [this] {
+        return !m_frame.isVisible() || m_frame.isMinimized();
+    });
     m_sink->setNotifications(m_notifications.get());
     m_relay.setTarget(m_sink.get());
 
@@ -178,9 +180,8 @@ int DesktopProgram::run(bool switchedFromWayland) {
 
     // The session ending closes the program through the normal shutdown; logging off is never refused.
     auto* app = qApp;
-    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-        QMetaObject::invokeMethod(this, &DesktopProgram::quit, Qt::QueuedConnection);
-    });
+    connect(app, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { QMetaObject::invokeMethod(this, &DesktopProgram::quit, Qt::QueuedConnection); });
     connect(app, &QCoreApplication::aboutToQuit, this, &DesktopProgram::shutDown);
 
     if (switchedFromWayland || X11Session::waylandSession()) tellAboutWayland();
@@ -199,9 +200,9 @@ void DesktopProgram::startScripts() {
         std::fprintf(stderr, "chronomate: %s\n", m_x11->error().c_str());
     }
     m_dde = std::make_unique<DbusDde>();
-    auto scripts = std::make_unique<ScriptWiring>(ScriptPorts{m_runtime, m_clock, m_timers, m_app.settings(),
-                                                              m_app.log(), m_app.actions(), *m_dde,
-                                                              m_keyboard.get(), m_windows.get()});
+    auto scripts =
+        std::make_unique<ScriptWiring>(ScriptPorts{m_runtime, m_clock, m_timers, m_app.settings(), m_app.log(),
+                                                   m_app.actions(), *m_dde, m_keyboard.get(), m_windows.get()});
     if (!scripts->open()) return;
     scripts->sender().setTrayIconQuery([this] { return m_frame.tray().state().currentIcon(); });
     scripts->attach(*m_app.monitor(), &m_frame);
@@ -261,7 +262,8 @@ void DesktopProgram::connectCommands() {
     });
     m_frame.setCommandHandler(FrameCommand::ViewLog, [this] {
         const TextViewerServices services{m_runtime, m_timers, m_dataFolder / std::string(Placement::kFileName)};
-        openViewLog(services, [this] { return m_app.log().path().string(); }, m_frame.mdiArea());
+        openViewLog(
+            services, [this] { return m_app.log().path().string(); }, m_frame.mdiArea());
     });
 }
 
@@ -298,7 +300,10 @@ void DesktopProgram::openCategories() {
 }
 
 ScheduleFormServices DesktopProgram::scheduleFormServices() {
-    return ScheduleFormServices{m_runtime, m_clock, &m_sound, m_app.settings(),
+    return ScheduleFormServices{m_runtime,
+                                m_clock,
+                                &m_sound,
+                                m_app.settings(),
                                 m_dataFolder / std::string(SettingsStore::kProgramIni),
                                 m_dataFolder / std::string(Placement::kFileName)};
 }
@@ -311,8 +316,8 @@ void DesktopProgram::openSchedule() {
             m_frame.mdiArea()->setActiveSubWindow(sub);
         return;
     }
-    m_schedule = BrowseSchedule::create(BrowseScheduleServices{scheduleFormServices(), &m_app.messages(),
-                                                               &m_app.actions(), &m_timers});
+    m_schedule = BrowseSchedule::create(
+        BrowseScheduleServices{scheduleFormServices(), &m_app.messages(), &m_app.actions(), &m_timers});
     if (!m_schedule) return;
     m_runtime.registerWindow(m_schedule, ScheduleList::kProcedure);
     m_schedule->showIn(*m_frame.mdiArea());
@@ -321,7 +326,8 @@ void DesktopProgram::openSchedule() {
 // The organizer's lists as child windows of the frame, one of each at a time.
 void DesktopProgram::openTodo() {
     if (activate(m_frame, m_todoList)) return;
-    m_todoList = ViewTodo::create(m_runtime, m_clock, m_app.settings(), m_dataFolder / std::string(Placement::kFileName));
+    m_todoList =
+        ViewTodo::create(m_runtime, m_clock, m_app.settings(), m_dataFolder / std::string(Placement::kFileName));
     if (m_todoList) m_todoList->showIn(*m_frame.mdiArea());
 }
 
@@ -333,8 +339,7 @@ void DesktopProgram::openContacts() {
 
 void DesktopProgram::openContactCategories() {
     if (activate(m_frame, m_contactCategories)) return;
-    m_contactCategories =
-        BrowseContactCategories::create(m_runtime, m_dataFolder / std::string(Placement::kFileName));
+    m_contactCategories = BrowseContactCategories::create(m_runtime, m_dataFolder / std::string(Placement::kFileName));
     if (m_contactCategories) m_contactCategories->showIn(*m_frame.mdiArea());
 }
 
@@ -370,7 +375,8 @@ void DesktopProgram::showNoticeOnce(const char* key, std::string text) {
     box.text = std::move(text);
     box.title = Version::kProductName;
     box.icon = MessageIcon::Information;
-    QMetaObject::invokeMethod(this, [this, box] { m_runtime.messageBox(box); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, box] { m_runtime.messageBox(box); }, Qt::QueuedConnection);
 }
 
 void DesktopProgram::quit() { m_runtime.quit(0); }

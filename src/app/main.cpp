@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
     const bool startInTray = takeTrayArgument(argc, argv);
     if (const auto status = answerCommandLine(argc, argv)) return *status;
     if (!haveDisplay()) {
-        std::fprintf(stderr, "chronomate: no display to open (DISPLAY is not set); chronomate-cli run runs the "
-                             "monitor in a terminal\n");
+        std::fprintf(stderr,
+                     "chronomate: no display to open (DISPLAY is not set); chronomate-cli run runs the "
+                     "monitor in a terminal\n");
         return 1;
     }
     const bool switchedFromWayland = preferXcbOnWayland();
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
 
     const cm::DataFolderResult folder = cm::DataFolder::resolve(dataDirArg);
     if (!folder.error.empty()) {
-        QMessageBox::critical(nullptr, QString::fromUtf8(cm::Version::kProductName), QString::fromStdString(folder.error));
+        QMessageBox::critical(nullptr, QString::fromUtf8(cm::Version::kProductName),
+                              QString::fromStdString(folder.error));
         return 1;
     }
     cm::DataFolder::makeCurrent(folder.path);

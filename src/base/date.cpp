@@ -31,9 +31,7 @@ constexpr std::int64_t kEpoch = daysFromCivil(1800, 12, 28);
 
 }  // namespace
 
-bool Date::isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool Date::isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int Date::daysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -79,12 +77,8 @@ std::int32_t Date::lastDayOfMonth(std::int32_t date) {
     return fromYmd(ymd.year, ymd.month, daysInMonth(ymd.year, ymd.month));
 }
 
-std::int32_t Date::firstSupported() {
-    return static_cast<std::int32_t>(daysFromCivil(kMinYear, 1, 1) - kEpoch);
-}
+std::int32_t Date::firstSupported() { return static_cast<std::int32_t>(daysFromCivil(kMinYear, 1, 1) - kEpoch); }
 
-std::int32_t Date::lastSupported() {
-    return static_cast<std::int32_t>(daysFromCivil(kMaxYear, 12, 31) - kEpoch);
-}
+std::int32_t Date::lastSupported() { return static_cast<std::int32_t>(daysFromCivil(kMaxYear, 12, 31) - kEpoch); }
 
 }  // namespace cm

@@ -26,16 +26,10 @@ std::string FixedText::stored(std::string_view text, std::size_t width) {
     return std::string(trimTrailingBlanks(cut(text, width)));
 }
 
-bool FixedText::equal(std::string_view a, std::string_view b) {
-    return trimTrailingBlanks(a) == trimTrailingBlanks(b);
-}
+bool FixedText::equal(std::string_view a, std::string_view b) { return trimTrailingBlanks(a) == trimTrailingBlanks(b); }
 
-bool FixedText::equalNoCase(std::string_view a, std::string_view b) {
-    return CaseFold::compare(a, b) == 0;
-}
+bool FixedText::equalNoCase(std::string_view a, std::string_view b) { return CaseFold::compare(a, b) == 0; }
 
-int FixedText::compareNoCase(std::string_view a, std::string_view b) {
-    return CaseFold::compare(a, b);
-}
+int FixedText::compareNoCase(std::string_view a, std::string_view b) { return CaseFold::compare(a, b); }
 
 }  // namespace cm

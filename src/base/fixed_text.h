@@ -16,9 +16,9 @@ public:
     static std::string cut(std::string_view text, std::size_t width);
     // Cut to width and trailing blanks removed: the form in which the store keeps a text field.
     static std::string stored(std::string_view text, std::size_t width);
-    static bool equal(std::string_view a, std::string_view b);          // exact, trailing blanks ignored
-    static bool equalNoCase(std::string_view a, std::string_view b);    // key comparison
-    static int compareNoCase(std::string_view a, std::string_view b);   // key comparison
+    static bool equal(std::string_view a, std::string_view b);         // exact, trailing blanks ignored
+    static bool equalNoCase(std::string_view a, std::string_view b);   // key comparison
+    static int compareNoCase(std::string_view a, std::string_view b);  // key comparison
 };
 
 // A text(n) value: never holds more than N characters.
@@ -28,8 +28,8 @@ public:
     static constexpr std::size_t kWidth = N;
     Text() = default;
     Text(std::string_view text) : m_text(FixedText::cut(text, N)) {}  // NOLINT: implicit by design
-    Text(const char* text) : Text(std::string_view(text)) {}         // NOLINT
-    Text(const std::string& text) : Text(std::string_view(text)) {}  // NOLINT
+    Text(const char* text) : Text(std::string_view(text)) {}          // NOLINT
+    Text(const std::string& text) : Text(std::string_view(text)) {}   // NOLINT
     Text& operator=(std::string_view text) {
         m_text = FixedText::cut(text, N);
         return *this;

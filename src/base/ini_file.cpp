@@ -23,9 +23,7 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr int kMaxSymlinkHops = 16;
 
-bool hasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
+bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // The file's text; Missing gives "", and a file above the size limit is not read at all.
 IniRead load(const fs::path& path, std::string& content) {
@@ -78,7 +76,6 @@ bool writeAll(int fd, std::string_view data) {
     }
     return true;
 }
-
 
 std::string_view newlineOf(std::string_view content) {
     const size_t newline = content.find('\n');
@@ -258,9 +255,7 @@ std::string IniSnapshot::read(std::string_view section, std::string_view key, st
 
 IniFile::IniFile(fs::path path) : m_path(std::move(path)) {}
 
-const fs::path& IniFile::path() const {
-    return m_path;
-}
+const fs::path& IniFile::path() const { return m_path; }
 
 IniSnapshot IniFile::load() const {
     std::string content;

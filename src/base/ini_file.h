@@ -53,7 +53,9 @@ private:
 
     void parse();
     Location locate(std::string_view section, std::string_view key) const;
-    std::string_view name(const Entry& e) const { return std::string_view(m_content).substr(e.nameOffset, e.nameLength); }
+    std::string_view name(const Entry& e) const {
+        return std::string_view(m_content).substr(e.nameOffset, e.nameLength);
+    }
     std::string_view value(const Entry& e) const {
         return std::string_view(m_content).substr(e.valueOffset, e.valueLength);
     }

@@ -16,9 +16,7 @@ namespace cm {
 
 namespace {
 
-fs::path lockPath(const fs::path& folder) {
-    return folder / InstanceLock::kFileName;
-}
+fs::path lockPath(const fs::path& folder) { return folder / InstanceLock::kFileName; }
 
 }  // namespace
 
@@ -92,13 +90,9 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     return *this;
 }
 
-InstanceLock::~InstanceLock() {
-    release();
-}
+InstanceLock::~InstanceLock() { release(); }
 
-const fs::path& InstanceLock::path() const {
-    return m_path;
-}
+const fs::path& InstanceLock::path() const { return m_path; }
 
 // Only close, never LOCK_UN: a forked child shares the open file, and its copy's
 // destructor must not unlock the parent's lock.

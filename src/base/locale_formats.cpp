@@ -120,9 +120,7 @@ LocaleFormats& LocaleFormats::instance() {
     return formats;
 }
 
-const LocaleFormats& LocaleFormats::current() {
-    return instance();
-}
+const LocaleFormats& LocaleFormats::current() { return instance(); }
 
 bool LocaleFormats::use(const char* name) {
     locale_t locale = newlocale(LC_TIME_MASK, name, locale_t{});

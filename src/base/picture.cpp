@@ -31,9 +31,7 @@ constexpr int kLongLocaleTime = 8;
 // Blanks around a typed field; unlike INI blanks they take in a line break.
 constexpr std::string_view kFieldBlanks = " \t\r\n";
 
-std::string_view trimField(std::string_view text) {
-    return ascii::trim(text, kFieldBlanks);
-}
+std::string_view trimField(std::string_view text) { return ascii::trim(text, kFieldBlanks); }
 
 // Reads min..max digits at pos; a value only when at least min digits were there.
 std::optional<int> readDigits(std::string_view text, std::size_t& pos, int min, int max) {
@@ -59,9 +57,7 @@ std::optional<std::int32_t> validTime(int hour, int minute, int second) {
     return time;
 }
 
-int expandTwoDigitYear(int yy) {
-    return yy < 50 ? 2000 + yy : 1900 + yy;
-}
+int expandTwoDigitYear(int yy) { return yy < 50 ? 2000 + yy : 1900 + yy; }
 
 std::string padded(int value, int digits) {
     char buffer[16];
@@ -149,9 +145,7 @@ std::string clockText(const HourMinuteSecond& hms) {
     return padded(hms.hour, 2) + ':' + padded(hms.minute, 2) + ':' + padded(hms.second, 2);
 }
 
-bool isSupportedDate(std::int32_t date) {
-    return date >= Date::firstSupported() && date <= Date::lastSupported();
-}
+bool isSupportedDate(std::int32_t date) { return date >= Date::firstSupported() && date <= Date::lastSupported(); }
 
 // The fixed numeric form in the locale's field order.
 std::string_view numericForm(DateOrder order) {
@@ -259,9 +253,7 @@ double roundTo(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
-bool isDigitMark(char c) {
-    return c == '<' || c == '#';
-}
+bool isDigitMark(char c) { return c == '<' || c == '#'; }
 
 }  // namespace
 
@@ -524,8 +516,6 @@ std::string formatNumber(double value, std::string_view picture) {
     return Picture::compile(picture).formatNumber(value);
 }
 
-bool usePictureLocale(const char* name) {
-    return LocaleFormats::use(name);
-}
+bool usePictureLocale(const char* name) { return LocaleFormats::use(name); }
 
 }  // namespace cm

@@ -3,8 +3,8 @@
 namespace cm {
 
 std::int32_t Time::fromHms(int hour, int minute, int second, int hundredths) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-        hundredths < 0 || hundredths > 99)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || hundredths < 0 ||
+        hundredths > 99)
         return kNone;
     return hour * kOneHour + minute * kOneMinute + second * kOneSecond + hundredths + 1;
 }

@@ -24,9 +24,12 @@ std::string knownNames() {
 
 const char* sourceName(SettingSource source) {
     switch (source) {
-    case SettingSource::Store: return "store";
-    case SettingSource::Ini: return "INI";
-    default: return "default";
+        case SettingSource::Store:
+            return "store";
+        case SettingSource::Ini:
+            return "INI";
+        default:
+            return "default";
     }
 }
 

@@ -48,12 +48,18 @@ public:
 
 // The field names as the store has them, without their prefix: "LastName" for C_:LastName.
 constexpr std::pair<std::string_view, Field> kNames[] = {
-    {"LastName", Field::LastName},       {"FirstName", Field::FirstName},
-    {"AddressLine1", Field::AddressLine1}, {"AddressLine2", Field::AddressLine2},
-    {"AddressLine3", Field::AddressLine3}, {"PostalCode", Field::PostalCode},
-    {"WorkdayPhone", Field::WorkdayPhone}, {"HomeEveningPhone", Field::HomeEveningPhone},
-    {"Fax", Field::Fax},                 {"OtherPhone", Field::OtherPhone},
-    {"Email", Field::Email},             {"WebSite", Field::WebSite},
+    {"LastName", Field::LastName},
+    {"FirstName", Field::FirstName},
+    {"AddressLine1", Field::AddressLine1},
+    {"AddressLine2", Field::AddressLine2},
+    {"AddressLine3", Field::AddressLine3},
+    {"PostalCode", Field::PostalCode},
+    {"WorkdayPhone", Field::WorkdayPhone},
+    {"HomeEveningPhone", Field::HomeEveningPhone},
+    {"Fax", Field::Fax},
+    {"OtherPhone", Field::OtherPhone},
+    {"Email", Field::Email},
+    {"WebSite", Field::WebSite},
     {"ContactCategory", Field::ContactCategory},
 };
 
@@ -133,7 +139,8 @@ int deleteContact(Table<ContactRecord>& contacts, const std::string& idText, Run
     std::int32_t id = 0;
     const char* end = idText.data() + idText.size();
     const auto [rest, error] = std::from_chars(idText.data(), end, id);
-    if (error != std::errc() || rest != end || id <= 0) return fail("the contact ID \"" + idText + "\" is not a whole number above 0");
+    if (error != std::errc() || rest != end || id <= 0)
+        return fail("the contact ID \"" + idText + "\" is not a whole number above 0");
     contacts.record().clientId = id;
     if (contacts.get(keyPlace(ContactKey::ClientID)) != StoreCode::kOk)
         return contacts.lastError().code == StoreCode::kNotFound

@@ -72,7 +72,8 @@ int runHolidayCommand(const std::vector<std::string>& args, const std::filesyste
         row.holidayDate = *date;
     }
     if (add) {
-        const FieldDef& name = holidaysLayout().fields[static_cast<std::size_t>(holidaysLayout().fieldIndex("HOL:Holiday"))];
+        const FieldDef& name =
+            holidaysLayout().fields[static_cast<std::size_t>(holidaysLayout().fieldIndex("HOL:Holiday"))];
         if (std::string error = cli::refuseControlCharacters(args[2], "the holiday name"); !error.empty())
             return fail(error);
         if (FixedText::characterCount(args[2]) > static_cast<std::size_t>(name.width))

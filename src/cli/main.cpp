@@ -49,8 +49,8 @@ void printUsage(std::FILE* out) {
 
 bool isKnownCommand(const std::string& command) {
     static const std::set<std::string> kCommands = {"data-dir", "holiday", "category", "config", "script",
-                                                    "run",      "check",   "recover",  "sync",
-                                                    "service",  "todo",     "contact",  "search"};
+                                                    "run",      "check",   "recover",  "sync",   "service",
+                                                    "todo",     "contact", "search"};
     return kCommands.count(command) > 0 || cm::isTaskCommand(command);
 }
 

@@ -66,14 +66,22 @@ void printLine(const std::string& line) {
 
 std::string_view buttonName(Button button) {
     switch (button) {
-        case Button::Ok: return "OK";
-        case Button::Yes: return "Yes";
-        case Button::No: return "No";
-        case Button::Cancel: return "Cancel";
-        case Button::Retry: return "Retry";
-        case Button::Abort: return "Abort";
-        case Button::Ignore: return "Ignore";
-        default: return "none";
+        case Button::Ok:
+            return "OK";
+        case Button::Yes:
+            return "Yes";
+        case Button::No:
+            return "No";
+        case Button::Cancel:
+            return "Cancel";
+        case Button::Retry:
+            return "Retry";
+        case Button::Abort:
+            return "Abort";
+        case Button::Ignore:
+            return "Ignore";
+        default:
+            return "none";
     }
 }
 
@@ -201,7 +209,6 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
 }
 
 }  // namespace
-
 
 int runMonitorCommand(const std::vector<std::string>& args, const fs::path& dataFolder) {
     std::string error;

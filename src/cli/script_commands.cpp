@@ -29,11 +29,17 @@ namespace {
 using cli::fail;
 
 // The actions the step form offers, in its order.
-constexpr std::array<std::string_view, 11> kActions = {
-    ScriptAction::kSendKeystrokes, ScriptAction::kWait,          ScriptAction::kSetFocus,
-    ScriptAction::kIfWindow,       ScriptAction::kIfTimeElapsed, ScriptAction::kEndIf,
-    ScriptAction::kDisplayMessage, ScriptAction::kStartProgram,  ScriptAction::kCloseProgram,
-    ScriptAction::kExitScript,     ScriptAction::kDde};
+constexpr std::array<std::string_view, 11> kActions = {ScriptAction::kSendKeystrokes,
+                                                       ScriptAction::kWait,
+                                                       ScriptAction::kSetFocus,
+                                                       ScriptAction::kIfWindow,
+                                                       ScriptAction::kIfTimeElapsed,
+                                                       ScriptAction::kEndIf,
+                                                       ScriptAction::kDisplayMessage,
+                                                       ScriptAction::kStartProgram,
+                                                       ScriptAction::kCloseProgram,
+                                                       ScriptAction::kExitScript,
+                                                       ScriptAction::kDde};
 
 // What the step form gives a new step before the user fills it in.
 constexpr std::string_view kNewCondition = "Window Exists";
@@ -83,9 +89,9 @@ std::string setField(std::string_view name, std::string_view text, ScriptingReco
     }
     // The form's spins: seconds to wait take five digits, the elapsed time may be negative.
     const bool seconds = field.name == "SCR:SecondsToWait";
-    const auto value = seconds ? parseNumber(text, 0, 99999)
-                               : parseNumber(text, std::numeric_limits<std::int32_t>::min(),
-                                             std::numeric_limits<std::int32_t>::max());
+    const auto value =
+        seconds ? parseNumber(text, 0, 99999)
+                : parseNumber(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     if (!value)
         return "bad value \"" + std::string(text) + "\" for " + field.name + ": expected " +
                (seconds ? "a number from 0 to 99999" : "a whole number");
@@ -137,8 +143,8 @@ int addStep(const std::vector<std::string>& args, std::int32_t id, const fs::pat
     for (std::size_t i = 3; i < args.size(); ++i) {
         const auto eq = args[i].find('=');
         if (eq == std::string::npos) return fail("expected FIELD=VALUE, got \"" + args[i] + "\"");
-        const std::string error = setField(std::string_view(args[i]).substr(0, eq),
-                                           std::string_view(args[i]).substr(eq + 1), step);
+        const std::string error =
+            setField(std::string_view(args[i]).substr(0, eq), std::string_view(args[i]).substr(eq + 1), step);
         if (!error.empty()) return fail(error);
     }
 
@@ -220,7 +226,7 @@ std::string scriptDetails(const ScriptingRecord& step) {
         details = step.focusOnWindow;
     } else if (action == ScriptAction::kWait) {
         details = step.secondsToWait == 0 ? step.waitForWindow
-                                           : std::to_string(step.secondsToWait) + " seconds " + step.waitForWindow;
+                                          : std::to_string(step.secondsToWait) + " seconds " + step.waitForWindow;
     } else if (action == ScriptAction::kIfWindow) {
         details = step.windowTitleToCheckFor;
     } else if (action == ScriptAction::kIfTimeElapsed) {

@@ -30,11 +30,21 @@ struct OperatorWord {
     std::int16_t op;
 };
 constexpr OperatorWord kWords[] = {
-    {"=", Op::kEqual},         {"!=", Op::kNotEqual},     {"<", Op::kLess},
-    {"<=", Op::kLessOrEqual},  {">", Op::kGreater},       {">=", Op::kGreaterOrEqual},
-    {"between", Op::kBetween}, {"outside", Op::kOutside}, {"contains", Op::kContains},
-    {"!contains", Op::kNotContains}, {"begins", Op::kBeginsWith}, {"ends", Op::kEndsWith},
-    {"blank", Op::kBlank},     {"!blank", Op::kNotBlank}, {"like", Op::kLike},
+    {"=", Op::kEqual},
+    {"!=", Op::kNotEqual},
+    {"<", Op::kLess},
+    {"<=", Op::kLessOrEqual},
+    {">", Op::kGreater},
+    {">=", Op::kGreaterOrEqual},
+    {"between", Op::kBetween},
+    {"outside", Op::kOutside},
+    {"contains", Op::kContains},
+    {"!contains", Op::kNotContains},
+    {"begins", Op::kBeginsWith},
+    {"ends", Op::kEndsWith},
+    {"blank", Op::kBlank},
+    {"!blank", Op::kNotBlank},
+    {"like", Op::kLike},
 };
 
 std::optional<int> searchField(std::string_view name) {
@@ -81,8 +91,7 @@ int runSearchCommand(const std::vector<std::string>& args, const std::filesystem
     const bool select = !args.empty() && args[0] == "--select";
     if (select) first = 1;
     const std::size_t count = args.size() - first;
-    if (count == 0 || count % 3 != 0)
-        return cli::fail("usage: search [--select] FIELD OP VALUE [FIELD OP VALUE...]");
+    if (count == 0 || count % 3 != 0) return cli::fail("usage: search [--select] FIELD OP VALUE [FIELD OP VALUE...]");
 
     const auto& fields = scheduleLayout().fields;
     ScheduleRecord values;
@@ -96,7 +105,9 @@ int runSearchCommand(const std::vector<std::string>& args, const std::filesystem
         if (!field) return cli::fail("\"" + name + "\" is not a field the search takes");
         const SearchField& f = kSearchFields[static_cast<std::size_t>(*field)];
         const auto op = searchOperator(word, f.kind);
-        if (!op) return cli::fail("bad operator \"" + word + "\" for " + std::string(f.name) + ": expected one of " + words());
+        if (!op)
+            return cli::fail("bad operator \"" + word + "\" for " + std::string(f.name) + ": expected one of " +
+                             words());
         if (const std::string error = cli::refuseControlCharacters(value, "the value"); !error.empty())
             return cli::fail(error);
         const FieldDef& def = fields[static_cast<std::size_t>(scheduleLayout().fieldIndex(f.name))];
@@ -128,7 +139,8 @@ int runSearchCommand(const std::vector<std::string>& args, const std::filesystem
     std::string out;
     for (;;) {
         const ScheduleScan::Result result = scan.next(kBatch);
-        if (result == ScheduleScan::Result::Failed) return cli::fail("the tasks cannot be read: " + schedule.lastError().text);
+        if (result == ScheduleScan::Result::Failed)
+            return cli::fail("the tasks cannot be read: " + schedule.lastError().text);
         if (result == ScheduleScan::Result::End) break;
         if (result != ScheduleScan::Result::Match) continue;
         out += cli::listLine(schedule.record());

@@ -57,7 +57,8 @@ Outcome systemctl(const std::vector<std::string>& args, bool keepOutput = false)
     if (spawned == 0 && pipeFds[0] >= 0) {
         char buffer[512];
         ssize_t got = 0;
-        while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) outcome.output.append(buffer, static_cast<size_t>(got));
+        while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            outcome.output.append(buffer, static_cast<size_t>(got));
     }
     if (pipeFds[0] >= 0) close(pipeFds[0]);
     if (spawned != 0) return outcome;
@@ -71,7 +72,8 @@ Outcome systemctl(const std::vector<std::string>& args, bool keepOutput = false)
 }
 
 std::string statusText(const Outcome& outcome) {
-    return outcome.status < 0 ? std::string("could not be started") : "ended with status " + std::to_string(outcome.status);
+    return outcome.status < 0 ? std::string("could not be started")
+                              : "ended with status " + std::to_string(outcome.status);
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
@@ -108,9 +110,10 @@ int installUnit(const fs::path& dataFolder) {
     const Outcome reload = systemctl({"daemon-reload"});
     const Outcome enable = reload.status == 0 ? systemctl({"enable", "--now", unitName}) : reload;
     if (enable.status != 0)
-        return cli::fail("systemctl --user " + std::string(reload.status == 0 ? "enable --now" : "daemon-reload") + " " +
-                         statusText(enable) + "; the unit is written: start it with \"systemctl --user enable --now " +
-                         unitName + "\" once your user's service manager runs");
+        return cli::fail("systemctl --user " + std::string(reload.status == 0 ? "enable --now" : "daemon-reload") +
+                         " " + statusText(enable) +
+                         "; the unit is written: start it with \"systemctl --user enable --now " + unitName +
+                         "\" once your user's service manager runs");
     std::printf("enabled and started %s; %s\n", unitName.c_str(), monitorLine(dataFolder).c_str());
     if (InstanceLock::holderPid(dataFolder))
         std::printf("while another monitor (the desktop program) runs on the folder, the service waits for it\n");
@@ -147,7 +150,7 @@ int showStatus(const fs::path& dataFolder) {
         std::printf("serves: %s%s\n", folder ? folder->c_str() : "(no data folder named)",
                     folder && *folder != dataFolder ? " (not this data folder)" : "");
         const Outcome active = systemctl({"is-active", std::string(UserServiceUnit::kUnitName)}, true);
-        std::printf("state: %s\n", active.status < 0 ? "unknown (systemctl could not be started)"
+        std::printf("state: %s\n", active.status < 0       ? "unknown (systemctl could not be started)"
                                    : active.output.empty() ? "unknown"
                                                            : active.output.c_str());
     }

@@ -52,7 +52,8 @@ int fail(const std::string& message) {
 }
 
 std::string networkUser(Runtime& runtime) {
-    Table<ConfigurationRecord> configuration(configurationLayout(), std::string(findTable("Configuration")->declaredName));
+    Table<ConfigurationRecord> configuration(configurationLayout(),
+                                             std::string(findTable("Configuration")->declaredName));
     std::string user;
     if (cli::openTable(configuration, runtime)) {
         SettingsStore settings(configuration, runtime, {StoreFiles::dataFolder(), {}});
@@ -76,7 +77,8 @@ std::optional<int> digits(std::string_view text) {
 
 std::string padded(long value, int width) {
     std::string text = std::to_string(value);
-    if (text.size() < static_cast<std::size_t>(width)) text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    if (text.size() < static_cast<std::size_t>(width))
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
     return text;
 }
 
@@ -150,7 +152,6 @@ constexpr int kDefaultOccurrences = 10;
 
 std::string declared(std::string_view table) { return std::string(findTable(table)->declaredName); }
 
-
 // The task tables of the store, opened for one command.
 struct TaskTables {
     Table<ScheduleRecord> schedule{scheduleLayout(), declared("Schedule")};
@@ -182,7 +183,6 @@ struct TaskTables {
     }
 };
 
-
 int addTask(const std::vector<std::string>& args, const fs::path& dataFolder) {
     if (args.empty()) return fail("usage: add FIELD=VALUE...");
     const Layout& layout = scheduleLayout();
@@ -202,7 +202,8 @@ int addTask(const std::vector<std::string>& args, const fs::path& dataFolder) {
             return std::find(group.begin(), group.end(), g.first->name) != group.end();
         });
         if (!named) continue;
-        for (const std::string_view name : group) layout.fields[static_cast<std::size_t>(layout.fieldIndex(name))].setInt(&task, 0);
+        for (const std::string_view name : group)
+            layout.fields[static_cast<std::size_t>(layout.fieldIndex(name))].setInt(&task, 0);
     }
     for (const auto& [field, value] : given)
         if (const std::string error = setField(*field, value, task); !error.empty()) return fail(error);
@@ -243,7 +244,8 @@ std::string printable(std::string_view text) {
     std::string out(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
-        if (c < 0x20 || c == 0x7F) out[i] = ' ';
+        if (c < 0x20 || c == 0x7F)
+            out[i] = ' ';
         else if (c == 0xC2 && i + 1 < out.size() && (static_cast<unsigned char>(out[i + 1]) & 0xE0) == 0x80)
             out.replace(i, 2, " ");
     }

@@ -71,11 +71,16 @@ std::optional<std::int32_t> parseId(std::string_view text) {
 static std::string escapeMemo(std::string_view text) {
     std::string out;
     for (const char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
     return out;
 }
@@ -88,23 +93,33 @@ static std::string unescapeMemo(std::string_view text) {
             continue;
         }
         const char next = text[++i];
-        if (next == 'n') out += '\n';
-        else if (next == 'r') out += '\r';
-        else if (next == 't') out += '\t';
-        else if (next == '\\') out += '\\';
-        else out += std::string{'\\', next};
+        if (next == 'n')
+            out += '\n';
+        else if (next == 'r')
+            out += '\r';
+        else if (next == 't')
+            out += '\t';
+        else if (next == '\\')
+            out += '\\';
+        else
+            out += std::string{'\\', next};
     }
     return out;
 }
 
 std::string fieldValue(const FieldDef& field, const ScheduleRecord& task) {
     switch (field.type) {
-        case FieldType::Date: return cli::isoDate(static_cast<std::int32_t>(field.getInt(&task)));
-        case FieldType::Time: return showTime(static_cast<std::int32_t>(field.getInt(&task)));
-        case FieldType::Memo: return escapeMemo(field.getText(&task));
+        case FieldType::Date:
+            return cli::isoDate(static_cast<std::int32_t>(field.getInt(&task)));
+        case FieldType::Time:
+            return showTime(static_cast<std::int32_t>(field.getInt(&task)));
+        case FieldType::Memo:
+            return escapeMemo(field.getText(&task));
         case FieldType::Text:
-        case FieldType::ZText: return field.getText(&task);
-        default: return std::to_string(field.getInt(&task));
+        case FieldType::ZText:
+            return field.getText(&task);
+        default:
+            return std::to_string(field.getInt(&task));
     }
 }
 
@@ -151,7 +166,8 @@ const std::vector<std::vector<std::string_view>>& flagGroups() {
 }
 
 // The option the text names, in any case, given in full or as stored (cut to the field).
-static std::optional<std::string> choose(const ChoiceField& choice, std::string_view text, int width, std::string& error) {
+static std::optional<std::string> choose(const ChoiceField& choice, std::string_view text, int width,
+                                         std::string& error) {
     const std::string_view wanted = FixedText::trimTrailingBlanks(text);
     if (wanted.empty() && choice.blankAllowed) return std::string();
     std::string list;
@@ -173,7 +189,8 @@ std::string setField(const FieldDef& field, std::string_view text, ScheduleRecor
     if (field.isText()) {
         const bool memo = field.type == FieldType::Memo;
         const std::string value = memo ? unescapeMemo(text) : std::string(text);
-        if (std::string error = cli::refuseControlCharacters(value, "the value for " + field.name, memo); !error.empty())
+        if (std::string error = cli::refuseControlCharacters(value, "the value for " + field.name, memo);
+            !error.empty())
             return error;
         for (const ChoiceField& choice : choiceFields()) {
             if (choice.field != field.name) continue;
@@ -208,7 +225,8 @@ std::string setField(const FieldDef& field, std::string_view text, ScheduleRecor
             expected = "expected a number from 0 to 255";
             break;
         case FieldType::Int16:
-            value = parseInteger(text, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+            value =
+                parseInteger(text, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
             expected = "expected a whole number";
             break;
         default: {

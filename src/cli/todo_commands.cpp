@@ -68,7 +68,8 @@ int listItems(Table<TodoRecord>& todo) {
                    cli::isoDate(r.completionDate) + '\t' + time.formatTime(r.completionTime) + '\n';
         }
     }
-    if (todo.lastError().code != StoreCode::kNoRecord) return fail("the to-do list cannot be read: " + todo.lastError().text);
+    if (todo.lastError().code != StoreCode::kNoRecord)
+        return fail("the to-do list cannot be read: " + todo.lastError().text);
     std::fputs(out.c_str(), stdout);
     return 0;
 }
@@ -125,7 +126,8 @@ int addItem(const std::vector<std::string>& assignments, const Settings& setting
 }
 
 int markDone(Table<TodoRecord>& todo, std::int64_t number) {
-    if (todo.getByNumber(number) != StoreCode::kOk) return fail("no to-do item has the number " + std::to_string(number));
+    if (todo.getByNumber(number) != StoreCode::kOk)
+        return fail("no to-do item has the number " + std::to_string(number));
     if (todo.record().done) return 0;
     SystemClock clock;
     TodoList::turnOver(todo.record(), clock.current());
@@ -134,7 +136,8 @@ int markDone(Table<TodoRecord>& todo, std::int64_t number) {
 }
 
 int deleteItem(Table<TodoRecord>& todo, std::int64_t number, const Settings& settings, Runtime& runtime) {
-    if (todo.getByNumber(number) != StoreCode::kOk) return fail("no to-do item has the number " + std::to_string(number));
+    if (todo.getByNumber(number) != StoreCode::kOk)
+        return fail("no to-do item has the number " + std::to_string(number));
     SystemClock clock;
     std::optional<TodoRecord> lastSaved;
     TodoForm form(FormMode::Delete, number, {}, runtime, clock, settings, lastSaved);

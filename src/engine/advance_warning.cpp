@@ -18,9 +18,7 @@ std::string_view trimLeadingBlanks(std::string_view text) {
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-std::string clipped(std::string_view text) {
-    return std::string(FixedText::trimTrailingBlanks(text));
-}
+std::string clipped(std::string_view text) { return std::string(FixedText::trimTrailingBlanks(text)); }
 
 }  // namespace
 
@@ -35,8 +33,7 @@ std::string AdvanceWarning::text(const ScheduleRecord& task) {
         out += task.message;
     } else if (TaskType::is(task.taskType, TaskType::kRunProgram)) {
         out += std::string(kRunCommandLabel) + task.command;
-    } else if (TaskType::is(task.taskType, TaskType::kBoth) ||
-               !FixedText::trimTrailingBlanks(task.command).empty()) {
+    } else if (TaskType::is(task.taskType, TaskType::kBoth) || !FixedText::trimTrailingBlanks(task.command).empty()) {
         out += trimLeadingBlanks(both());
     } else {
         out += trimLeadingBlanks(clipped(task.message));
@@ -52,7 +49,9 @@ bool AdvanceWarning::readEarliest() {
     while (m_schedule.next() == StoreCode::kOk) {
         const ScheduleRecord& task = m_schedule.record();
         if (task.advanceWarned) return false;
-        if (FixedText::trimTrailingBlanks(task.scheduleType).empty() || m_writer.awaitsWrite(m_schedule.recordNumber(), task)) continue;
+        if (FixedText::trimTrailingBlanks(task.scheduleType).empty() ||
+            m_writer.awaitsWrite(m_schedule.recordNumber(), task))
+            continue;
         return true;
     }
     return false;

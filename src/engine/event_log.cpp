@@ -89,9 +89,7 @@ void appendField(std::string& line, std::string_view text, std::size_t width) {
 EventLog::EventLog(std::filesystem::path dataFolder, const Clock& clock, const Settings& settings)
     : m_folder(std::move(dataFolder)), m_clock(clock), m_settings(settings) {}
 
-EventLog::~EventLog() {
-    close();
-}
+EventLog::~EventLog() { close(); }
 
 std::filesystem::path EventLog::path() const {
     if (isOpen()) return m_openPath;

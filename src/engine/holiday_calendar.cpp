@@ -14,9 +14,7 @@ MemoryHolidayCalendar::MemoryHolidayCalendar(const std::vector<HolidayRecord>& r
     for (const HolidayRecord& row : rows) add(row);
 }
 
-bool MemoryHolidayCalendar::add(const HolidayRecord& row) {
-    return m_rows.emplace(row.holidayDate, row).second;
-}
+bool MemoryHolidayCalendar::add(const HolidayRecord& row) { return m_rows.emplace(row.holidayDate, row).second; }
 
 std::vector<HolidayRecord> MemoryHolidayCalendar::rows() const {
     std::vector<HolidayRecord> out;

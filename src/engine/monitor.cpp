@@ -25,9 +25,7 @@ namespace {
 constexpr std::array<std::string_view, 7> kWeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                            "Thursday", "Friday", "Saturday"};
 
-std::string clipped(std::string_view text) {
-    return std::string(FixedText::trimTrailingBlanks(text));
-}
+std::string clipped(std::string_view text) { return std::string(FixedText::trimTrailingBlanks(text)); }
 
 bool isType(const ScheduleRecord& task, std::string_view type) { return TaskType::is(task.taskType, type); }
 
@@ -50,9 +48,7 @@ Monitor::Monitor(const MonitorContext& context)
       m_warning(context.schedule, context.writer, context.runtime, context.clock, context.log),
       m_history(context.schedule, context.deleter, context.runtime, context.clock, context.settings, context.log) {}
 
-Monitor::~Monitor() {
-    stop();
-}
+Monitor::~Monitor() { stop(); }
 
 void Monitor::start(std::int32_t firstPeriod) {
     m_running = true;

@@ -37,9 +37,7 @@ int bandOf(std::int32_t date) {
     return day <= 28 ? (day - 1) / 7 + 1 : 0;
 }
 
-bool inLastWeek(std::int32_t date) {
-    return Date::month(date + 7) != Date::month(date);
-}
+bool inLastWeek(std::int32_t date) { return Date::month(date + 7) != Date::month(date); }
 
 bool ordinalFits(const ScheduleRecord& task, std::int32_t date) {
     const std::uint8_t byBand[] = {0, task.every1st, task.every2nd, task.every3rd, task.every4th};
@@ -61,9 +59,7 @@ bool isWeekend(std::int32_t date) {
 }
 
 // Day 0 ("no date") is 28 December 1800 to the calendar arithmetic, as it always was.
-YearMonthDay ymdOf(std::int32_t date) {
-    return date == Date::kNone ? YearMonthDay{1800, 12, 28} : Date::toYmd(date);
-}
+YearMonthDay ymdOf(std::int32_t date) { return date == Date::kNone ? YearMonthDay{1800, 12, 28} : Date::toYmd(date); }
 
 // A date built from month, day and year, rolling over as the program's dates do. A year past
 // the supported range gives the last supported day, so a task stepped beyond it never falls
@@ -80,9 +76,7 @@ std::int32_t clampDate(std::int64_t date) {
     return date > Date::lastSupported() ? Date::lastSupported() : static_cast<std::int32_t>(date);
 }
 
-std::int64_t absoluteHundredths(const Moment& m) {
-    return static_cast<std::int64_t>(m.date) * Time::kOneDay + m.time;
-}
+std::int64_t absoluteHundredths(const Moment& m) { return static_cast<std::int64_t>(m.date) * Time::kOneDay + m.time; }
 
 // A minute or hour step: N above the units of a day adds whole days and the rest to the time;
 // up to a day's worth it all goes to the time. The time is then carried into the date. A step
@@ -278,9 +272,9 @@ void Recurrence::nextCustom(ScheduleRecord& task, Moment reference, bool& warned
             const std::int64_t step = n * unit;
             const Moment ref = reference.normalized();
             // Jumps never go past the calendar's last moment, where the steps end anyway.
-            const Moment jumpLimit =
-                compareMoments(ref, Moment{Date::lastSupported(), Time::kLast}) < 0 ? ref
-                                                                                     : Moment{Date::lastSupported(), Time::kLast};
+            const Moment jumpLimit = compareMoments(ref, Moment{Date::lastSupported(), Time::kLast}) < 0
+                                         ? ref
+                                         : Moment{Date::lastSupported(), Time::kLast};
             Moment m{task.date, task.time};
             while (compareMoments(m, ref) < 0) {
                 // Jump to two steps short of the reference: every step in between would still be

@@ -186,8 +186,7 @@ int ScheduleWriter::applyExceptions(bool deleteOldCopy) {
     return 1;
 }
 
-ScheduleRecord ScheduleWriter::moveFrom(const Plan& plan, ScheduleRecord task,
-                                        std::optional<ScheduleRecord>& copy) {
+ScheduleRecord ScheduleWriter::moveFrom(const Plan& plan, ScheduleRecord task, std::optional<ScheduleRecord>& copy) {
     // The last run the monitor noted in the image; a passed-over occurrence did not run.
     if (!plan.fired.skipNextTime) {
         task.lastRunDate = plan.fired.lastRunDate;
@@ -195,10 +194,8 @@ ScheduleRecord ScheduleWriter::moveFrom(const Plan& plan, ScheduleRecord task,
     }
     const bool warns = task.advanceWarnDate != 0 || task.advanceWarnTime != 0;
     // In 64 bits: damaged fields must not overflow; the sums are brought back into range below.
-    const std::int64_t warnDateOffset =
-        task.advanceWarnDate != 0 ? std::int64_t{task.advanceWarnDate} - task.date : 0;
-    const std::int64_t warnTimeOffset =
-        task.advanceWarnTime != 0 ? std::int64_t{task.advanceWarnTime} - task.time : 0;
+    const std::int64_t warnDateOffset = task.advanceWarnDate != 0 ? std::int64_t{task.advanceWarnDate} - task.date : 0;
+    const std::int64_t warnTimeOffset = task.advanceWarnTime != 0 ? std::int64_t{task.advanceWarnTime} - task.time : 0;
 
     const Moment& now = plan.handled;
     const Moment reference = now.date > task.date && task.skipIfMissed ? Moment{now.date, 0} : now;

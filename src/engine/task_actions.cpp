@@ -60,11 +60,21 @@ ProgramStartOptions ProgramStartOptions::decode(std::string_view digits) {
     o.waitForEnd = at(0) == '1';
     o.priority = at(1) == '1' ? ProcessPriority::Low : at(1) == '3' ? ProcessPriority::High : ProcessPriority::Normal;
     switch (at(2)) {
-        case '2': o.windowMode = ScriptWindowMode::MinimizedWithFocus; break;
-        case '3': o.windowMode = ScriptWindowMode::Maximized; break;
-        case '7': o.windowMode = ScriptWindowMode::MinimizedWithoutFocus; break;
-        case '8': o.windowMode = ScriptWindowMode::WithoutFocus; break;
-        default: o.windowMode = ScriptWindowMode::StartWithFocus; break;
+        case '2':
+            o.windowMode = ScriptWindowMode::MinimizedWithFocus;
+            break;
+        case '3':
+            o.windowMode = ScriptWindowMode::Maximized;
+            break;
+        case '7':
+            o.windowMode = ScriptWindowMode::MinimizedWithoutFocus;
+            break;
+        case '8':
+            o.windowMode = ScriptWindowMode::WithoutFocus;
+            break;
+        default:
+            o.windowMode = ScriptWindowMode::StartWithFocus;
+            break;
     }
     return o;
 }
@@ -72,10 +82,13 @@ ProgramStartOptions ProgramStartOptions::decode(std::string_view digits) {
 WindowMode ProgramStartOptions::launcherWindowMode() const {
     switch (windowMode) {
         case ScriptWindowMode::MinimizedWithFocus:
-        case ScriptWindowMode::MinimizedWithoutFocus: return WindowMode::Minimized;
-        case ScriptWindowMode::Maximized: return WindowMode::Maximized;
+        case ScriptWindowMode::MinimizedWithoutFocus:
+            return WindowMode::Minimized;
+        case ScriptWindowMode::Maximized:
+            return WindowMode::Maximized;
         case ScriptWindowMode::StartWithFocus:
-        case ScriptWindowMode::WithoutFocus: break;
+        case ScriptWindowMode::WithoutFocus:
+            break;
     }
     return WindowMode::Normal;
 }
@@ -182,9 +195,7 @@ std::size_t TaskActions::reapChildren() {
     return m_children.size();
 }
 
-bool TaskActions::startedProcessEnded() {
-    return m_startedProcess == 0 || m_launcher.hasEnded(m_startedProcess);
-}
+bool TaskActions::startedProcessEnded() { return m_startedProcess == 0 || m_launcher.hasEnded(m_startedProcess); }
 
 void TaskActions::reportFailure(std::string_view command, int errorCode) {
     MessageBoxRequest box;

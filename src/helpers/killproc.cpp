@@ -76,8 +76,7 @@ std::vector<pid_t> matchingProcesses(const std::string& name) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ec)) {
         const std::string id = entry.path().filename().string();
-        if (id.empty() || !std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); }))
-            continue;
+        if (id.empty() || !std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); })) continue;
         const pid_t pid = static_cast<pid_t>(std::stol(id));
         if (pid == self || pid == parent) continue;
         struct stat info {};
@@ -106,9 +105,7 @@ int main(int argc, char** argv) {
     if (targets.empty()) return 1;
 
     const auto deadline = std::chrono::steady_clock::now() + kGrace;
-    auto stillRunning = [&targets] {
-        return std::any_of(targets.begin(), targets.end(), running);
-    };
+    auto stillRunning = [&targets] { return std::any_of(targets.begin(), targets.end(), running); };
     while (stillRunning() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kPollStep);
     for (const pid_t pid : targets)
         if (running(pid)) kill(pid, SIGKILL);

@@ -38,7 +38,9 @@ bool CategoryForm::open() {
 }
 
 std::string_view CategoryForm::caption() const {
-    return m_mode == FormMode::Insert ? kInsertCaption : m_mode == FormMode::Change ? kChangeCaption : std::string_view();
+    return m_mode == FormMode::Insert   ? kInsertCaption
+           : m_mode == FormMode::Change ? kChangeCaption
+                                        : std::string_view();
 }
 
 SaveOutcome CategoryForm::ok() {

@@ -41,7 +41,9 @@ bool ContactCategoryForm::open(std::string name) {
 }
 
 std::string_view ContactCategoryForm::caption() const {
-    return m_mode == FormMode::Insert ? kInsertCaption : m_mode == FormMode::Change ? kChangeCaption : std::string_view();
+    return m_mode == FormMode::Insert   ? kInsertCaption
+           : m_mode == FormMode::Change ? kChangeCaption
+                                        : std::string_view();
 }
 
 bool ContactCategoryForm::ditto() {

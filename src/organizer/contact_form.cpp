@@ -97,7 +97,9 @@ bool ContactForm::readCategories() {
 }
 
 std::string_view ContactForm::caption() const {
-    return m_mode == FormMode::Insert ? kInsertCaption : m_mode == FormMode::Change ? kChangeCaption : std::string_view();
+    return m_mode == FormMode::Insert   ? kInsertCaption
+           : m_mode == FormMode::Change ? kChangeCaption
+                                        : std::string_view();
 }
 
 void ContactForm::loadTexts(const ContactRecord& record) {

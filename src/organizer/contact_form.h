@@ -40,8 +40,19 @@ public:
 
     // The entry fields of the "General" tab, in the form's order; Ctrl+` recalls any of them.
     enum class Field {
-        LastName, FirstName, AddressLine1, AddressLine2, AddressLine3, PostalCode, WorkdayPhone,
-        HomeEveningPhone, Fax, OtherPhone, Email, WebSite, ContactCategory
+        LastName,
+        FirstName,
+        AddressLine1,
+        AddressLine2,
+        AddressLine3,
+        PostalCode,
+        WorkdayPhone,
+        HomeEveningPhone,
+        Fax,
+        OtherPhone,
+        Email,
+        WebSite,
+        ContactCategory
     };
     static constexpr int kFields = 13;
     static std::string_view label(Field field);

@@ -11,8 +11,8 @@ constexpr char kLineEnd = '\r';
 ListDesign ContactList::design() {
     ListDesign d;
     d.format = std::string(kFormat);
-    d.fields = {"C_:LastName",    "C_:FirstName",    "C_:AddressLine1",     "C_:AddressLine2", "C_:AddressLine3",
-                "C_:PostalCode",  "C_:WorkdayPhone", "C_:HomeEveningPhone", "C_:Fax"};
+    d.fields = {"C_:LastName",   "C_:FirstName",    "C_:AddressLine1",     "C_:AddressLine2", "C_:AddressLine3",
+                "C_:PostalCode", "C_:WorkdayPhone", "C_:HomeEveningPhone", "C_:Fax"};
     d.tabs = {
         ListTab{"Last Name", "C_:KeyLastName", {}, {}},
         ListTab{"First Name", "C_:KeyFirstName", {}, {}},
@@ -29,7 +29,8 @@ ListDesign ContactList::design() {
         ListButton{"&Edit", ListAction::Change, 0, true, true, false},
         ListButton{"&Delete", ListAction::Delete, 0, true, true, false},
         ListButton{std::string(kCopyToClipboardText), ListAction::Other, kClipboardId, true, false, false},
-        ListButton{std::string(kPickText), ListAction::Other, kPickId, false, false, false, false, false, {kCategoryTab}},
+        ListButton{
+            std::string(kPickText), ListAction::Other, kPickId, false, false, false, false, false, {kCategoryTab}},
         ListButton{"Cl&ose", ListAction::Other, kCloseId, false, false, false},
     };
     d.charset = ThumbCharset::Capitals;

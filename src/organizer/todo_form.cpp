@@ -43,8 +43,8 @@ std::string declared(std::string_view table) { return std::string(findTable(tabl
 
 }  // namespace
 
-TodoForm::TodoForm(FormMode mode, std::int64_t recordNumber, std::string category, Runtime& runtime,
-                   const Clock& clock, const Settings& settings, std::optional<TodoRecord>& lastSaved)
+TodoForm::TodoForm(FormMode mode, std::int64_t recordNumber, std::string category, Runtime& runtime, const Clock& clock,
+                   const Settings& settings, std::optional<TodoRecord>& lastSaved)
     : m_mode(mode),
       m_recordNumber(recordNumber),
       m_pickedCategory(std::move(category)),
@@ -103,7 +103,9 @@ bool TodoForm::readCategories() {
 }
 
 std::string_view TodoForm::caption() const {
-    return m_mode == FormMode::Insert ? kInsertCaption : m_mode == FormMode::Change ? kChangeCaption : std::string_view();
+    return m_mode == FormMode::Insert   ? kInsertCaption
+           : m_mode == FormMode::Change ? kChangeCaption
+                                        : std::string_view();
 }
 
 void TodoForm::setText(Field field, std::string text) { m_texts[index(field)] = std::move(text); }
@@ -202,15 +204,15 @@ bool TodoForm::parseInto(TodoRecord& record) {
     const auto date = m_datePicture.parseDate(text(Field::CompletionDate));
     if (!date) {
         const std::string example = m_datePicture.formatDate(Date::fromYmd(kExampleYear, kExampleMonth, kExampleDay));
-        refuse(Field::CompletionDate, quoted(text(Field::CompletionDate)) + " is not a date. Type it like " +
-                                          example + ", or leave the date blank.");
+        refuse(Field::CompletionDate, quoted(text(Field::CompletionDate)) + " is not a date. Type it like " + example +
+                                          ", or leave the date blank.");
         return false;
     }
     const auto time = m_timePicture.parseTime(text(Field::CompletionTime));
     if (!time) {
         const std::string example = m_timePicture.formatTime(Time::fromHms(kExampleHour, kExampleMinute, 0));
-        refuse(Field::CompletionTime, quoted(text(Field::CompletionTime)) + " is not a time. Type it like " +
-                                          example + ", or leave the time blank.");
+        refuse(Field::CompletionTime, quoted(text(Field::CompletionTime)) + " is not a time. Type it like " + example +
+                                          ", or leave the time blank.");
         return false;
     }
     record.toDo = FixedText::stored(text(Field::ToDo), kToDoWidth);

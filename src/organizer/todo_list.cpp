@@ -33,10 +33,19 @@ ListDesign TodoList::design(std::string_view datePicture, const Table<TodoRecord
         ListButton{"&Add", ListAction::Insert, 0, false, true, false},
         ListButton{"&Edit", ListAction::Change, 0, true, true, false},
         ListButton{"&Delete", ListAction::Delete, 0, true, true, false},
-        ListButton{std::string(kToggleDoneStatusText), ListAction::Other, kToggleId, true, true, true, false, false,
+        ListButton{std::string(kToggleDoneStatusText),
+                   ListAction::Other,
+                   kToggleId,
+                   true,
+                   true,
+                   true,
+                   false,
+                   false,
                    {kDoneTab, kPriorityTab, kToDoTab}},
-        ListButton{std::string(kToggleText), ListAction::Other, kToggleId, true, true, true, false, false, {kCategoryTab}},
-        ListButton{std::string(kPickText), ListAction::Other, kPickId, false, false, false, false, false, {kCategoryTab}},
+        ListButton{
+            std::string(kToggleText), ListAction::Other, kToggleId, true, true, true, false, false, {kCategoryTab}},
+        ListButton{
+            std::string(kPickText), ListAction::Other, kPickId, false, false, false, false, false, {kCategoryTab}},
         ListButton{"Cl&ose", ListAction::Other, kCloseId, false, false, false},
     };
     d.charset = ThumbCharset::Capitals;

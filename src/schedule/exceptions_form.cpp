@@ -22,9 +22,7 @@ std::uint8_t& ExceptionsForm::field(Flag flag) const {
     return m_task.exceptTime;
 }
 
-bool ExceptionsForm::flag(Flag flag) const {
-    return field(flag) != 0;
-}
+bool ExceptionsForm::flag(Flag flag) const { return field(flag) != 0; }
 
 void ExceptionsForm::setFlag(Flag flag, bool on) {
     // Weekends and weekdays together would except every day: each locks the other out.

@@ -114,8 +114,6 @@ SaveOutcome HolidayForm::ok() {
     return outcome;
 }
 
-SaveOutcome HolidayForm::cancel() {
-    return m_save ? m_save->cancel() : SaveOutcome::Cancelled;
-}
+SaveOutcome HolidayForm::cancel() { return m_save ? m_save->cancel() : SaveOutcome::Cancelled; }
 
 }  // namespace cm

@@ -29,9 +29,7 @@ namespace {
 constexpr int kWarnRetrievalError = 35;
 constexpr int kWarnUpdateError = 15;
 
-std::string declared(std::string_view table) {
-    return std::string(findTable(table)->declaredName);
-}
+std::string declared(std::string_view table) { return std::string(findTable(table)->declaredName); }
 
 bool isBlank(std::string_view text) {
     return FixedText::trimTrailingBlanks(text).find_first_not_of(' ') == std::string_view::npos;
@@ -220,9 +218,7 @@ void ScheduleForm::setScheduleType(std::string_view type) {
     m_table.record().scheduleType = FixedText::stored(type, kTextWidth);
 }
 
-void ScheduleForm::setMonthEnd(bool on) {
-    m_table.record().lastDayOfMonth = on ? 1 : 0;
-}
+void ScheduleForm::setMonthEnd(bool on) { m_table.record().lastDayOfMonth = on ? 1 : 0; }
 
 std::string ScheduleForm::dateText(DateField field) const {
     const ScheduleRecord& t = task();

@@ -48,8 +48,8 @@ ListDesign CategoryScheduleList::design(std::string_view datePicture, const std:
     ListDesign d;
     d.format = ListFormat::withDatePicture(kFormat, datePicture);
     d.fields = {"SCH:Description", "SCH:Date", "SCH:Time", "SCH:TaskType", "SCH:ScheduleType"};
-    d.tabs = {ListTab{std::string(ScheduleList::kCategoryTab), std::string(ScheduleList::kCategoryKey),
-                      {FieldValue(category)}, {}}};
+    d.tabs = {ListTab{
+        std::string(ScheduleList::kCategoryTab), std::string(ScheduleList::kCategoryKey), {FieldValue(category)}, {}}};
     d.buttons = {
         ListButton{"&Add", ListAction::Insert, 0, false, true, false},
         ListButton{"&Edit", ListAction::Change, 0, true, true, false},
@@ -85,7 +85,9 @@ ListDesign ScheduleBrowser::design() {
         ListTab{dayCaption(), dateKey, {}, {}, [this] { return dayRange(); }},
         ListTab{std::string(L::kDateTab), dateKey, {}, {}},
         ListTab{std::string(L::kCategoryTab), std::string(L::kCategoryKey), {}, {}, [this] { return categoryRange(); }},
-        ListTab{std::string(L::kSelectedTab), dateKey, {},
+        ListTab{std::string(L::kSelectedTab),
+                dateKey,
+                {},
                 [this] { return m_marks.isTaskMarked(SearchMarks::kScheduleTable, m_schedule.recordNumber()); }},
     };
     d.firstTab = m_services.settings.fullSchedule ? L::kAllByDate : L::kDay;

@@ -39,8 +39,15 @@ struct ScheduleList {
         "160L(2)|M~Description~@s40@"
         "80L(2)|M~Task Type~@s20@"
         "80L(2)|M~Schedule Type~@s20@";
-    enum Column : int { kIconColumn, kDateColumn, kTimeColumn, kCategoryColumn, kDescriptionColumn,
-                        kTaskTypeColumn, kScheduleTypeColumn };
+    enum Column : int {
+        kIconColumn,
+        kDateColumn,
+        kTimeColumn,
+        kCategoryColumn,
+        kDescriptionColumn,
+        kTaskTypeColumn,
+        kScheduleTypeColumn
+    };
 
     static constexpr std::string_view kDayTab = "Day Schedule";
     static constexpr std::string_view kDateTab = "All by Date";
@@ -52,10 +59,31 @@ struct ScheduleList {
 
     // The buttons in the order they are declared: the right-click menu lists the first eight in
     // this order; "Quick Start" and "&Scripting" are on the menu only.
-    enum Button : int { kAdd, kEdit, kDelete, kCopy, kReschedule, kRunNow, kQuickStart, kScripting,
-                        kPickDay, kPickCategory, kSearch, kClose };
-    enum ButtonId : int { kCopyId = 1, kRescheduleId, kRunNowId, kQuickStartId, kScriptingId, kPickDayId,
-                          kPickCategoryId, kSearchId, kCloseId };
+    enum Button : int {
+        kAdd,
+        kEdit,
+        kDelete,
+        kCopy,
+        kReschedule,
+        kRunNow,
+        kQuickStart,
+        kScripting,
+        kPickDay,
+        kPickCategory,
+        kSearch,
+        kClose
+    };
+    enum ButtonId : int {
+        kCopyId = 1,
+        kRescheduleId,
+        kRunNowId,
+        kQuickStartId,
+        kScriptingId,
+        kPickDayId,
+        kPickCategoryId,
+        kSearchId,
+        kCloseId
+    };
 
     static constexpr std::string_view kDoneIcon = "~done.ico";
     static constexpr std::string_view kSkipIcon = "~skip.ico";

@@ -48,22 +48,31 @@ void SearchSchedule::box(std::string_view text) {
 
 std::string SearchSchedule::pictureOf(int field) const {
     switch (kindOf(field)) {
-        case SearchKind::Date: return m_services.datePicture;
-        case SearchKind::Time: return std::string(ScheduleForm::kTimePicture);
-        case SearchKind::Number: return std::string(kNumberPicture);
-        default: return {};
+        case SearchKind::Date:
+            return m_services.datePicture;
+        case SearchKind::Time:
+            return std::string(ScheduleForm::kTimePicture);
+        case SearchKind::Number:
+            return std::string(kNumberPicture);
+        default:
+            return {};
     }
 }
 
 std::string SearchSchedule::valueText(int field, const ScheduleRecord& record) const {
     const double n = SearchServices::numberOf(field, record);
     switch (kindOf(field)) {
-        case SearchKind::Date: return formatDate(static_cast<std::int32_t>(n), pictureOf(field));
-        case SearchKind::Time: return formatTime(static_cast<std::int32_t>(n), pictureOf(field));
+        case SearchKind::Date:
+            return formatDate(static_cast<std::int32_t>(n), pictureOf(field));
+        case SearchKind::Time:
+            return formatTime(static_cast<std::int32_t>(n), pictureOf(field));
         // A number field left blank shows blank, as the dates do.
-        case SearchKind::Number: return n == 0 ? std::string() : std::to_string(static_cast<std::int64_t>(n));
-        case SearchKind::Flag: return std::to_string(static_cast<std::int64_t>(n));
-        default: return SearchServices::textOf(field, record);
+        case SearchKind::Number:
+            return n == 0 ? std::string() : std::to_string(static_cast<std::int64_t>(n));
+        case SearchKind::Flag:
+            return std::to_string(static_cast<std::int64_t>(n));
+        default:
+            return SearchServices::textOf(field, record);
     }
 }
 
@@ -237,7 +246,8 @@ ProgressStep SearchSchedule::step() {
 }
 
 void SearchSchedule::scanEnded(bool matched) {
-    if (m_scanFailed) WarningReporter(m_services.runtime).show(kWarnRetrievalError, "Schedule", {}, m_schedule.lastError());
+    if (m_scanFailed)
+        WarningReporter(m_services.runtime).show(kWarnRetrievalError, "Schedule", {}, m_schedule.lastError());
     if (m_mode == SearchMode::Find) {
         if (matched) {
             m_values = m_schedule.record();

@@ -99,9 +99,9 @@ const std::array<SearchField, kSearchFieldCount> kSearchFields = {{
 std::vector<std::int16_t> SearchServices::operatorsFor(SearchKind kind) {
     switch (kind) {
         case K::Text:
-            return {Op::kEqual,     Op::kNotEqual,    Op::kLess,       Op::kLessOrEqual, Op::kGreater,
-                    Op::kGreaterOrEqual, Op::kBetween, Op::kOutside,   Op::kContains,    Op::kNotContains,
-                    Op::kBeginsWith, Op::kEndsWith,   Op::kBlank,      Op::kNotBlank,    Op::kLike};
+            return {Op::kEqual,          Op::kNotEqual, Op::kLess,    Op::kLessOrEqual, Op::kGreater,
+                    Op::kGreaterOrEqual, Op::kBetween,  Op::kOutside, Op::kContains,    Op::kNotContains,
+                    Op::kBeginsWith,     Op::kEndsWith, Op::kBlank,   Op::kNotBlank,    Op::kLike};
         case K::Choice:
             return {Op::kEqual, Op::kNotEqual, Op::kBlank, Op::kNotBlank};
         case K::Message:
@@ -111,56 +111,89 @@ std::vector<std::int16_t> SearchServices::operatorsFor(SearchKind kind) {
         case K::Number:
         case K::Date:
         case K::Time:
-            return {Op::kEqual,       Op::kNotEqual,       Op::kLess,    Op::kLessOrEqual,
-                    Op::kGreater,     Op::kGreaterOrEqual, Op::kBetween, Op::kOutside};
+            return {Op::kEqual,   Op::kNotEqual,       Op::kLess,    Op::kLessOrEqual,
+                    Op::kGreater, Op::kGreaterOrEqual, Op::kBetween, Op::kOutside};
     }
     return {};
 }
 
 std::string_view SearchServices::operatorSymbol(std::int16_t op) {
     switch (op) {
-        case Op::kEqual: return "=";
-        case Op::kNotEqual: return "\u2260";
-        case Op::kLess: return "<";
-        case Op::kLessOrEqual: return "\u2264";
-        case Op::kGreater: return ">";
-        case Op::kGreaterOrEqual: return "\u2265";
-        case Op::kBetween: return "\u2208";
-        case Op::kOutside: return "\u2209";
+        case Op::kEqual:
+            return "=";
+        case Op::kNotEqual:
+            return "\u2260";
+        case Op::kLess:
+            return "<";
+        case Op::kLessOrEqual:
+            return "\u2264";
+        case Op::kGreater:
+            return ">";
+        case Op::kGreaterOrEqual:
+            return "\u2265";
+        case Op::kBetween:
+            return "\u2208";
+        case Op::kOutside:
+            return "\u2209";
         case Op::kContains:
-        case Op::kMessageContains: return "\u220B";
+        case Op::kMessageContains:
+            return "\u220B";
         case Op::kNotContains:
-        case Op::kMessageNotContains: return "\u220C";
-        case Op::kBeginsWith: return "A..";
-        case Op::kEndsWith: return "..Z";
-        case Op::kBlank: return "[ ]";
-        case Op::kNotBlank: return "[*]";
-        case Op::kLike: return "?*";
-        default: return "";
+        case Op::kMessageNotContains:
+            return "\u220C";
+        case Op::kBeginsWith:
+            return "A..";
+        case Op::kEndsWith:
+            return "..Z";
+        case Op::kBlank:
+            return "[ ]";
+        case Op::kNotBlank:
+            return "[*]";
+        case Op::kLike:
+            return "?*";
+        default:
+            return "";
     }
 }
 
 std::string_view SearchServices::operatorName(std::int16_t op) {
     switch (op) {
-        case Op::kNone: return "No criterion";
-        case Op::kEqual: return "Equal to";
-        case Op::kNotEqual: return "Not equal to";
-        case Op::kLess: return "Less than";
-        case Op::kLessOrEqual: return "Less than or equal to";
-        case Op::kGreater: return "Greater than";
-        case Op::kGreaterOrEqual: return "Greater than or equal to";
-        case Op::kBetween: return "Between (range)";
-        case Op::kOutside: return "Outside (range)";
+        case Op::kNone:
+            return "No criterion";
+        case Op::kEqual:
+            return "Equal to";
+        case Op::kNotEqual:
+            return "Not equal to";
+        case Op::kLess:
+            return "Less than";
+        case Op::kLessOrEqual:
+            return "Less than or equal to";
+        case Op::kGreater:
+            return "Greater than";
+        case Op::kGreaterOrEqual:
+            return "Greater than or equal to";
+        case Op::kBetween:
+            return "Between (range)";
+        case Op::kOutside:
+            return "Outside (range)";
         case Op::kContains:
-        case Op::kMessageContains: return "Contains";
+        case Op::kMessageContains:
+            return "Contains";
         case Op::kNotContains:
-        case Op::kMessageNotContains: return "Does not contain";
-        case Op::kBeginsWith: return "Begins with";
-        case Op::kEndsWith: return "Ends with";
-        case Op::kBlank: return "Is blank";
-        case Op::kNotBlank: return "Is not blank";
-        case Op::kLike: return "Matches pattern (* and ?)";
-        default: return "";
+        case Op::kMessageNotContains:
+            return "Does not contain";
+        case Op::kBeginsWith:
+            return "Begins with";
+        case Op::kEndsWith:
+            return "Ends with";
+        case Op::kBlank:
+            return "Is blank";
+        case Op::kNotBlank:
+            return "Is not blank";
+        case Op::kLike:
+            return "Matches pattern (* and ?)";
+        default:
+            return "";
     }
 }
 
@@ -169,13 +202,20 @@ bool SearchServices::compareText(std::int16_t op, std::string_view value, std::s
     const std::string v = CaseFold::fold(FixedText::trimTrailingBlanks(value));
     const std::string c = CaseFold::fold(FixedText::trimTrailingBlanks(criterion));
     switch (op) {
-        case Op::kNone: return true;
-        case Op::kEqual: return CaseFold::compare(v, c) == 0;
-        case Op::kNotEqual: return CaseFold::compare(v, c) != 0;
-        case Op::kLess: return CaseFold::compare(v, c) < 0;
-        case Op::kLessOrEqual: return CaseFold::compare(v, c) <= 0;
-        case Op::kGreater: return CaseFold::compare(v, c) > 0;
-        case Op::kGreaterOrEqual: return CaseFold::compare(v, c) >= 0;
+        case Op::kNone:
+            return true;
+        case Op::kEqual:
+            return CaseFold::compare(v, c) == 0;
+        case Op::kNotEqual:
+            return CaseFold::compare(v, c) != 0;
+        case Op::kLess:
+            return CaseFold::compare(v, c) < 0;
+        case Op::kLessOrEqual:
+            return CaseFold::compare(v, c) <= 0;
+        case Op::kGreater:
+            return CaseFold::compare(v, c) > 0;
+        case Op::kGreaterOrEqual:
+            return CaseFold::compare(v, c) >= 0;
         case Op::kBetween:
         case Op::kOutside: {
             const std::string s = CaseFold::fold(FixedText::trimTrailingBlanks(second));
@@ -186,35 +226,53 @@ bool SearchServices::compareText(std::int16_t op, std::string_view value, std::s
             return op == Op::kBetween ? inside : !inside;
         }
         case Op::kContains:
-        case Op::kMessageContains: return v.find(c) != std::string::npos;
+        case Op::kMessageContains:
+            return v.find(c) != std::string::npos;
         case Op::kNotContains:
-        case Op::kMessageNotContains: return v.find(c) == std::string::npos;
-        case Op::kBeginsWith: return v.compare(0, c.size(), c) == 0;
-        case Op::kEndsWith: return endsWith(v, c);
-        case Op::kBlank: return v.find_first_not_of(' ') == std::string::npos;
-        case Op::kNotBlank: return v.find_first_not_of(' ') != std::string::npos;
-        case Op::kLike: return like(codePoints(v), codePoints(c));
-        default: return false;
+        case Op::kMessageNotContains:
+            return v.find(c) == std::string::npos;
+        case Op::kBeginsWith:
+            return v.compare(0, c.size(), c) == 0;
+        case Op::kEndsWith:
+            return endsWith(v, c);
+        case Op::kBlank:
+            return v.find_first_not_of(' ') == std::string::npos;
+        case Op::kNotBlank:
+            return v.find_first_not_of(' ') != std::string::npos;
+        case Op::kLike:
+            return like(codePoints(v), codePoints(c));
+        default:
+            return false;
     }
 }
 
 bool SearchServices::compareNumber(std::int16_t op, double value, double criterion, double second) {
     switch (op) {
-        case Op::kNone: return true;
-        case Op::kEqual: return value == criterion;
-        case Op::kNotEqual: return value != criterion;
-        case Op::kLess: return value < criterion;
-        case Op::kLessOrEqual: return value <= criterion;
-        case Op::kGreater: return value > criterion;
-        case Op::kGreaterOrEqual: return value >= criterion;
+        case Op::kNone:
+            return true;
+        case Op::kEqual:
+            return value == criterion;
+        case Op::kNotEqual:
+            return value != criterion;
+        case Op::kLess:
+            return value < criterion;
+        case Op::kLessOrEqual:
+            return value <= criterion;
+        case Op::kGreater:
+            return value > criterion;
+        case Op::kGreaterOrEqual:
+            return value >= criterion;
         case Op::kBetween:
         case Op::kOutside: {
             const bool inside = value >= std::min(criterion, second) && value <= std::max(criterion, second);
             return op == Op::kBetween ? inside : !inside;
         }
-        case Op::kBlank: return value == 0;
-        case Op::kNotBlank: return value != 0;
-        default: return false;
+        case Op::kBlank:
+            return value == 0;
+        case Op::kNotBlank:
+            return value != 0;
+        default:
+            return false;
     }
 }
 
@@ -250,9 +308,12 @@ bool SearchServices::holds(const SearchCriterion& c, const ScheduleRecord& task)
     if (c.op == Op::kNone) return true;
     switch (kSearchFields[static_cast<std::size_t>(c.field)].kind) {
         case K::Text:
-        case K::Choice: return compareText(c.op, textOf(c.field, task), c.text, c.second.text);
-        case K::Message: return compareMessage(c.op, task.message, c.text);
-        default: return compareNumber(c.op, numberOf(c.field, task), c.number, c.second.number);
+        case K::Choice:
+            return compareText(c.op, textOf(c.field, task), c.text, c.second.text);
+        case K::Message:
+            return compareMessage(c.op, task.message, c.text);
+        default:
+            return compareNumber(c.op, numberOf(c.field, task), c.number, c.second.number);
     }
 }
 

@@ -24,15 +24,35 @@ struct KeyDescription {
 
 // What the keys without a self-explaining name press.
 constexpr std::array<KeyDescription, 29> kDescriptions{{
-    {0x08, "Backspace"},     {0x09, "Tab"},          {0x0D, "Enter"},         {0x13, "Pause"},
-    {0x14, "Caps Lock"},     {0x1B, "Esc"},          {0x20, "Space bar"},     {0x21, "Page Up"},
-    {0x22, "Page Down"},     {0x23, "End"},          {0x24, "Home"},          {0x25, "Left arrow"},
-    {0x26, "Up arrow"},      {0x27, "Right arrow"},  {0x28, "Down arrow"},    {0x2C, "Print Screen"},
-    {0x2D, "Insert"},        {0x2E, "Delete"},       {0x6A, "Keypad *"},      {0x6B, "Keypad +"},
-    {0x6D, "Keypad -"},      {0x6E, "Keypad ."},     {0x6F, "Keypad /"},
-    {kMouseLeft, "Click, left button"},              {kMouseRight, "Click, right button"},
-    {kMouseCenter, "Click, middle button"},          {kMouseLeft2, "Double click, left button"},
-    {kMouseRight2, "Double click, right button"},    {kMouseCenter2, "Double click, middle button"},
+    {0x08, "Backspace"},
+    {0x09, "Tab"},
+    {0x0D, "Enter"},
+    {0x13, "Pause"},
+    {0x14, "Caps Lock"},
+    {0x1B, "Esc"},
+    {0x20, "Space bar"},
+    {0x21, "Page Up"},
+    {0x22, "Page Down"},
+    {0x23, "End"},
+    {0x24, "Home"},
+    {0x25, "Left arrow"},
+    {0x26, "Up arrow"},
+    {0x27, "Right arrow"},
+    {0x28, "Down arrow"},
+    {0x2C, "Print Screen"},
+    {0x2D, "Insert"},
+    {0x2E, "Delete"},
+    {0x6A, "Keypad *"},
+    {0x6B, "Keypad +"},
+    {0x6D, "Keypad -"},
+    {0x6E, "Keypad ."},
+    {0x6F, "Keypad /"},
+    {kMouseLeft, "Click, left button"},
+    {kMouseRight, "Click, right button"},
+    {kMouseCenter, "Click, middle button"},
+    {kMouseLeft2, "Double click, left button"},
+    {kMouseRight2, "Double click, right button"},
+    {kMouseCenter2, "Double click, middle button"},
 }};
 
 std::string modifierText(int code) {
@@ -118,23 +138,24 @@ void plainRows(std::string& out, PlainGroup group) {
 std::string keyCodesText() {
     std::string out;
     paragraph(out, {
-        "LIST OF KEY ABBREVIATIONS",
-        "=========================",
-        "",
-        "A \"Send Keystrokes\" script item types its text into the window that has the",
-        "keyboard focus. Every character is typed as it is, except a name in square",
-        "brackets, which presses a key instead: Dear Sir[ENTER][TAB] types Dear Sir, then",
-        "presses Enter and Tab.",
-        "",
-        "Names are matched without regard to case, so [ctrlc] is [CTRLC]. Blanks after a",
-        "name are ignored; blanks before it are not: [ CTRLA] names no key.",
-        "",
-        "The code column shows the key code a name stands for: the key's number, plus",
-        "0x100 when Shift is held down with it, 0x200 for Ctrl and 0x400 for Alt.",
-    });
+                       "LIST OF KEY ABBREVIATIONS",
+                       "=========================",
+                       "",
+                       "A \"Send Keystrokes\" script item types its text into the window that has the",
+                       "keyboard focus. Every character is typed as it is, except a name in square",
+                       "brackets, which presses a key instead: Dear Sir[ENTER][TAB] types Dear Sir, then",
+                       "presses Enter and Tab.",
+                       "",
+                       "Names are matched without regard to case, so [ctrlc] is [CTRLC]. Blanks after a",
+                       "name are ignored; blanks before it are not: [ CTRLA] names no key.",
+                       "",
+                       "The code column shows the key code a name stands for: the key's number, plus",
+                       "0x100 when Shift is held down with it, 0x200 for Ctrl and 0x400 for Alt.",
+                   });
 
     heading(out, "Letters");
-    paragraph(out, {"A letter key is its letter followed by KEY: [A] types the letter A, [AKEY]", "presses the A key."});
+    paragraph(out,
+              {"A letter key is its letter followed by KEY: [A] types the letter A, [AKEY]", "presses the A key."});
     plainRows(out, PlainGroup::Letter);
 
     heading(out, "Digits and keypad digits");
@@ -157,16 +178,16 @@ std::string keyCodesText() {
     for (const KeyName& prefix : KeyNames::prefixes()) {
         std::string held = modifierText(prefix.code);
         held.pop_back();
-        out += "  " + padded(std::string(prefix.name), kTokenColumn) + padded(held + " held down", kKeyColumn) +
-               "+" + hexCode(prefix.code) + "\n";
+        out += "  " + padded(std::string(prefix.name), kTokenColumn) + padded(held + " held down", kKeyColumn) + "+" +
+               hexCode(prefix.code) + "\n";
     }
     paragraph(out, {
-        "",
-        "No other order of the prefixes is known: [SHIFTCTRLA] types SHIFTCTRLA. No name",
-        "holds all three modifiers, and Caps Lock has no modified name. After a prefix",
-        "come the letter or digit alone, PAD0 to PAD9 for the keypad digits, and the",
-        "names of the keys above without KEY.",
-    });
+                       "",
+                       "No other order of the prefixes is known: [SHIFTCTRLA] types SHIFTCTRLA. No name",
+                       "holds all three modifiers, and Caps Lock has no modified name. After a prefix",
+                       "come the letter or digit alone, PAD0 to PAD9 for the keypad digits, and the",
+                       "names of the keys above without KEY.",
+                   });
     for (const KeyName& prefix : KeyNames::prefixes()) {
         heading(out, "Prefix " + std::string(prefix.name));
         columnHeads(out);
@@ -180,17 +201,17 @@ std::string keyCodesText() {
     note(out, "[PAUSEKEY]", "presses the Pause key.");
     note(out, "[[]", "types a single [.");
     paragraph(out, {
-        "",
-        "A [ without a ] after it is dropped, and the rest is typed as text: abc[def",
-        "types abc, then def. A ] outside brackets is an ordinary character. There is no",
-        "other escape character and no repeat count.",
-    });
+                       "",
+                       "A [ without a ] after it is dropped, and the rest is typed as text: abc[def",
+                       "types abc, then def. A ] outside brackets is an ordinary character. There is no",
+                       "other escape character and no repeat count.",
+                   });
 
     heading(out, "Names that are not keys");
     paragraph(out, {
-        "A name in brackets that is none of the above is typed as it was written, without",
-        "the brackets and in the same case: [Ctrl C] types Ctrl C.",
-    });
+                       "A name in brackets that is none of the above is typed as it was written, without",
+                       "the brackets and in the same case: [Ctrl C] types Ctrl C.",
+                   });
     return out;
 }
 
@@ -199,7 +220,8 @@ bool installKeyCodesFile(const std::filesystem::path& folder) {
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) return true;
     // Written beside the target and renamed into place, so a half-written list never shows.
-    const std::filesystem::path partial = folder / (std::string(kKeyCodesFileName) + ".part" + std::to_string(::getpid()));
+    const std::filesystem::path partial =
+        folder / (std::string(kKeyCodesFileName) + ".part" + std::to_string(::getpid()));
     {
         std::ofstream file(partial, std::ios::binary | std::ios::trunc);
         file << keyCodesText();

@@ -55,14 +55,14 @@ struct KeystrokeSender::State {
         inGroup = true;
         // The sender never fails: a key the desktop refuses is simply not delivered.
         switch (group.kind) {
-        case SendGroup::Kind::Text:
-            keyboard.typeText(group.text);
-            break;
-        case SendGroup::Kind::Key:
-            keyboard.pressKey(group.keyCode);
-            break;
-        case SendGroup::Kind::Nothing:
-            break;
+            case SendGroup::Kind::Text:
+                keyboard.typeText(group.text);
+                break;
+            case SendGroup::Kind::Key:
+                keyboard.pressKey(group.keyCode);
+                break;
+            case SendGroup::Kind::Nothing:
+                break;
         }
         inGroup = false;
         if (abortRequested || text.finished())

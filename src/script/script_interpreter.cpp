@@ -18,9 +18,7 @@ namespace cm {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-    return std::string(FixedText::trimTrailingBlanks(text));
-}
+std::string trimmed(std::string_view text) { return std::string(FixedText::trimTrailingBlanks(text)); }
 
 Moment secondsFrom(const Moment& from, std::int32_t seconds) {
     return from.plusHundredths(static_cast<std::int64_t>(seconds) * Time::kOneSecond);
@@ -30,17 +28,11 @@ Moment secondsFrom(const Moment& from, std::int32_t seconds) {
 
 ScriptInterpreter::ScriptInterpreter(const ScriptContext& context) : m_ctx(context), m_finder(context.windows) {}
 
-bool ScriptInterpreter::queueEmpty() const {
-    return m_ctx.queue.empty();
-}
+bool ScriptInterpreter::queueEmpty() const { return m_ctx.queue.empty(); }
 
-bool ScriptInterpreter::sending() const {
-    return m_sendSerial != 0 || m_ctx.sender.busy();
-}
+bool ScriptInterpreter::sending() const { return m_sendSerial != 0 || m_ctx.sender.busy(); }
 
-bool ScriptInterpreter::debug() const {
-    return m_ctx.settings.debug != 0;
-}
+bool ScriptInterpreter::debug() const { return m_ctx.settings.debug != 0; }
 
 void ScriptInterpreter::emptyQueue() {
     ++m_generation;
@@ -61,7 +53,8 @@ bool ScriptInterpreter::show(std::string_view text, std::string_view title) {
 
 void ScriptInterpreter::showStatus() {
     ScriptQueue& queue = m_ctx.queue;
-    m_ctx.runtime.setStatusText(2, queue.empty() ? std::string(kCompletedStatus) : ScriptQueue::statusText(queue.front()));
+    m_ctx.runtime.setStatusText(2,
+                                queue.empty() ? std::string(kCompletedStatus) : ScriptQueue::statusText(queue.front()));
 }
 
 void ScriptInterpreter::finishHead() {
@@ -99,8 +92,7 @@ ScriptInterpreter::Outcome ScriptInterpreter::carryOut(ScriptEntry& entry) {
         show(r.ddeApplicationName, r.ddeApplicationTopic);
         return Outcome::Done;
     }
-    if (action == ScriptAction::kExitScript)
-        return m_ctx.queue.removeRestOfScript() ? Outcome::Done : Outcome::Keep;
+    if (action == ScriptAction::kExitScript) return m_ctx.queue.removeRestOfScript() ? Outcome::Done : Outcome::Keep;
     if (action == ScriptAction::kCloseProgram) return closeProgram(entry);
     if (action == ScriptAction::kStartProgram) return startProgram(entry);
     if (action == ScriptAction::kSendKeystrokes) return sendKeystrokes(entry);

@@ -22,8 +22,8 @@ public:
     static constexpr std::string_view kReadErrorPrefix = "Error executing script: ";
 
     // scripting is an open handle of its own; the loader walks it along SCR:KeyID.
-    ScriptLoader(ScriptQueue& queue, Table<ScriptingRecord>& scripting, const Clock& clock,
-                 const Settings& settings, Runtime& runtime);
+    ScriptLoader(ScriptQueue& queue, Table<ScriptingRecord>& scripting, const Clock& clock, const Settings& settings,
+                 Runtime& runtime);
 
     // Every call appends an end marker, even for a task without script rows.
     void loadTaskScript(std::int32_t taskId);

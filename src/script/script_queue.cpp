@@ -14,25 +14,17 @@ bool containsNoCase(std::string_view text, std::string_view part) {
     return false;
 }
 
-std::string trimmed(std::string_view text) {
-    return std::string(FixedText::trimTrailingBlanks(text));
-}
+std::string trimmed(std::string_view text) { return std::string(FixedText::trimTrailingBlanks(text)); }
 
-bool opensBlock(std::string_view action) {
-    return action.substr(0, 3) == "If ";
-}
+bool opensBlock(std::string_view action) { return action.substr(0, 3) == "If "; }
 
 }  // namespace
 
-std::string_view ScriptEntry::action() const {
-    return FixedText::trimTrailingBlanks(item.action);
-}
+std::string_view ScriptEntry::action() const { return FixedText::trimTrailingBlanks(item.action); }
 
 // The step form stores "And" or "Or"; the loader and the interpreter must agree on which
 // waits give up after their seconds, so both ask here.
-bool isOrWait(const ScriptingRecord& item) {
-    return containsNoCase(item.ddeApplicationName, "or");
-}
+bool isOrWait(const ScriptingRecord& item) { return containsNoCase(item.ddeApplicationName, "or"); }
 
 void ScriptQueue::append(ScriptEntry entry) {
     entry.serial = m_nextSerial++;

@@ -23,8 +23,7 @@ public:
     static constexpr std::int32_t kDefaultMaxWindows = 100;
 
     // table is the recorder's own handle on WindowLookup; it is opened when first needed.
-    TitleRecorder(WindowFinder& finder, const Clock& clock, const Settings& settings,
-                  Table<WindowLookupRecord>& table);
+    TitleRecorder(WindowFinder& finder, const Clock& clock, const Settings& settings, Table<WindowLookupRecord>& table);
 
     void recordNextWindowTitle();
     const std::deque<std::string>& pending() const { return m_pending; }

@@ -57,7 +57,9 @@ bool WindowLookupForm::open() {
 }
 
 std::string_view WindowLookupForm::caption() const {
-    return m_mode == FormMode::Insert ? kInsertCaption : m_mode == FormMode::Change ? kChangeCaption : std::string_view();
+    return m_mode == FormMode::Insert   ? kInsertCaption
+           : m_mode == FormMode::Change ? kChangeCaption
+                                        : std::string_view();
 }
 
 void WindowLookupForm::setText(Field field, std::string text) { m_texts[index(field)] = std::move(text); }
@@ -116,15 +118,15 @@ bool WindowLookupForm::parseInto(WindowLookupRecord& record) {
     const auto date = m_datePicture.parseDate(text(Field::Date));
     if (!date) {
         const std::string example = m_datePicture.formatDate(Date::fromYmd(kExampleYear, kExampleMonth, kExampleDay));
-        refuse(Field::Date, quoted(text(Field::Date)) + " is not a date. Type it like " + example +
-                                ", or leave the date blank.");
+        refuse(Field::Date,
+               quoted(text(Field::Date)) + " is not a date. Type it like " + example + ", or leave the date blank.");
         return false;
     }
     const auto time = m_timePicture.parseTime(text(Field::Time));
     if (!time) {
         const std::string example = m_timePicture.formatTime(Time::fromHms(kExampleHour, kExampleMinute, 0));
-        refuse(Field::Time, quoted(text(Field::Time)) + " is not a time. Type it like " + example +
-                                ", or leave the time blank.");
+        refuse(Field::Time,
+               quoted(text(Field::Time)) + " is not a time. Type it like " + example + ", or leave the time blank.");
         return false;
     }
     record.title = title;

@@ -13,8 +13,7 @@ struct WindowLookupList {
     static constexpr std::string_view kCaption = "Browse the Window Lookup File";
     static constexpr std::string_view kIcon = "WINPYR.ICO";
     // The date column's picture is replaced by the "DateFormat" setting's as the list opens.
-    static constexpr std::string_view kFormat =
-        "175L(2)|M~Title~@s70@45R(2)|M~Date~C(0)@d3@80R(2)|M~Time~C(0)@t3@";
+    static constexpr std::string_view kFormat = "175L(2)|M~Title~@s70@45R(2)|M~Date~C(0)@d3@80R(2)|M~Time~C(0)@t3@";
     static constexpr std::string_view kTitleTab = "Title";
     static constexpr std::string_view kDateTab = "By Date";
     static constexpr std::string_view kTitleKey = "WL:KeyTitle";

@@ -34,8 +34,8 @@ std::vector<StartUpWindow> Application::start() {
     m_writer = std::make_unique<ScheduleWriter>(m_startUp.schedule(), m_startUp.scripting(), *m_deleter, *m_holidays,
                                                 m_ports.clock, m_ports.runtime);
     m_monitor = std::make_unique<Monitor>(MonitorContext{m_ports.runtime, m_ports.clock, m_ports.timers, m_ports.sound,
-                                                         m_settings, m_log, m_startUp.schedule(), *m_writer,
-                                                         *m_deleter, m_actions, m_messages});
+                                                         m_settings, m_log, m_startUp.schedule(), *m_writer, *m_deleter,
+                                                         m_actions, m_messages});
     m_monitor->start(StartUp::frameTimerPeriod(StartUp::kMaxTimerPeriod));
     m_ok = true;
     return windows;

@@ -110,9 +110,7 @@ bool AutostartEntry::disable(std::string& error) {
     return false;
 }
 
-fs::path UserServiceUnit::defaultPath(const EnvLookup& env) {
-    return configHome(env) / "systemd" / "user" / kUnitName;
-}
+fs::path UserServiceUnit::defaultPath(const EnvLookup& env) { return configHome(env) / "systemd" / "user" / kUnitName; }
 
 std::optional<std::string> UserServiceUnit::text(const fs::path& cli, const fs::path& dataFolder) {
     const auto exec = systemdArgument(cli.string());
@@ -142,9 +140,7 @@ std::optional<fs::path> UserServiceUnit::dataFolderOf(std::string_view unitText)
         const char c = unitText[i];
         if (c == '\n') break;
         if (c == '"') return fs::path(folder);
-        if ((c == '\\' || c == '%' || c == '$') && i + 1 < unitText.size() &&
-            (c == '\\' || unitText[i + 1] == c))
-            ++i;
+        if ((c == '\\' || c == '%' || c == '$') && i + 1 < unitText.size() && (c == '\\' || unitText[i + 1] == c)) ++i;
         folder += unitText[i];
     }
     return std::nullopt;

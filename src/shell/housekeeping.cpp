@@ -24,10 +24,24 @@ const std::vector<std::string_view>& Housekeeping::placementKeys() {
 
 const std::vector<std::string_view>& Housekeeping::placementSections() {
     static const std::vector<std::string_view> sections = {
-        "BrowseSchedule",  "Main",        "About",           "Calendar",       "ViewToDo",
-        "UpdateTodo",      "Setup",       "AddProgramWizard", "AddMessageWizard", "BrowseTodo",
-        "UpdateSchedule",  "UpdateScripting", "ViewScriptKeys", "AddScripting",  "ShowMessage",
-        "SystemInfo",      "AddTaskWizard", "SpecialEventWizard",
+        "BrowseSchedule",
+        "Main",
+        "About",
+        "Calendar",
+        "ViewToDo",
+        "UpdateTodo",
+        "Setup",
+        "AddProgramWizard",
+        "AddMessageWizard",
+        "BrowseTodo",
+        "UpdateSchedule",
+        "UpdateScripting",
+        "ViewScriptKeys",
+        "AddScripting",
+        "ShowMessage",
+        "SystemInfo",
+        "AddTaskWizard",
+        "SpecialEventWizard",
     };
     return sections;
 }

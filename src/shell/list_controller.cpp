@@ -25,10 +25,14 @@ std::string cellText(const FieldValue& value, const Picture& picture) {
     const auto* number = std::get_if<std::int64_t>(&value);
     if (number == nullptr) return std::get<std::string>(value);
     switch (picture.kind()) {
-    case PictureKind::Date: return picture.formatDate(static_cast<std::int32_t>(*number));
-    case PictureKind::Time: return picture.formatTime(static_cast<std::int32_t>(*number));
-    case PictureKind::Number: return picture.formatNumber(static_cast<double>(*number));
-    default: return std::to_string(*number);
+        case PictureKind::Date:
+            return picture.formatDate(static_cast<std::int32_t>(*number));
+        case PictureKind::Time:
+            return picture.formatTime(static_cast<std::int32_t>(*number));
+        case PictureKind::Number:
+            return picture.formatNumber(static_cast<double>(*number));
+        default:
+            return std::to_string(*number);
     }
 }
 
@@ -252,7 +256,8 @@ void ListController::notify() {
 
 bool ListController::open() {
     m_opened = true;
-    m_tab = m_design.firstTab >= 0 && m_design.firstTab < static_cast<int>(m_design.tabs.size()) ? m_design.firstTab : 0;
+    m_tab =
+        m_design.firstTab >= 0 && m_design.firstTab < static_cast<int>(m_design.tabs.size()) ? m_design.firstTab : 0;
     const ListTab* tab = currentTab();
     m_key = tab != nullptr ? m_table.keyIndex(tab->key) : 0;
     m_range = tab == nullptr ? std::vector<FieldValue>{} : tab->rangeNow ? tab->rangeNow() : tab->range;
@@ -432,8 +437,7 @@ bool ListController::buttonOnTab(int button) const {
 bool ListController::buttonEnabled(int button) const {
     if (!buttonOnTab(button)) return false;
     const ListButton& b = m_design.buttons[static_cast<std::size_t>(button)];
-    if (b.rowAllows && (m_highlight < 0 || !b.rowAllows(m_rows[static_cast<std::size_t>(m_highlight)])))
-        return false;
+    if (b.rowAllows && (m_highlight < 0 || !b.rowAllows(m_rows[static_cast<std::size_t>(m_highlight)]))) return false;
     return m_allowed[static_cast<std::size_t>(button)] && (!b.needsRecord || !empty());
 }
 
@@ -460,7 +464,8 @@ std::optional<int> ListController::buttonForMenuEntry(int entry) const {
     int number = 0;
     for (std::size_t i = 0; i < m_design.buttons.size(); ++i) {
         if (!m_design.buttons[i].inMenu || !buttonOnTab(static_cast<int>(i)) || ++number != entry) continue;
-        if (!buttonEnabled(static_cast<int>(i)) || (m_design.buttons[i].menuNeedsRecord && empty())) return std::nullopt;
+        if (!buttonEnabled(static_cast<int>(i)) || (m_design.buttons[i].menuNeedsRecord && empty()))
+            return std::nullopt;
         return static_cast<int>(i);
     }
     return std::nullopt;

@@ -47,9 +47,9 @@ struct ListRow {
 struct ListButton {
     std::string text;  // "&Add"
     ListAction action = ListAction::Other;
-    int id = 0;                 // the window's own number for an Other button
-    bool needsRecord = false;   // disabled while the list has no rows (edit, delete, toggles)
-    bool inMenu = true;         // listed on the right-click menu
+    int id = 0;                // the window's own number for an Other button
+    bool needsRecord = false;  // disabled while the list has no rows (edit, delete, toggles)
+    bool inMenu = true;        // listed on the right-click menu
     bool separatorBefore = false;
     // Pressed by a double click or Ctrl+Enter instead of the change button (a picker's select).
     bool onDoubleClick = false;
@@ -81,7 +81,6 @@ struct ListDesign {
     std::vector<ListButton> buttons;
     ThumbCharset charset = ThumbCharset::Capitals;
 };
-
 
 // Keys a list reacts to; everything else printable is a locator.
 enum class ListKey { Insert, Delete, CtrlEnter, DoubleClick };

@@ -14,11 +14,16 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 std::optional<ColumnAlign> alignOf(char c) {
     switch (upper(c)) {
-    case 'L': return ColumnAlign::Left;
-    case 'R': return ColumnAlign::Right;
-    case 'C': return ColumnAlign::Center;
-    case 'D': return ColumnAlign::Decimal;
-    default: return std::nullopt;
+        case 'L':
+            return ColumnAlign::Left;
+        case 'R':
+            return ColumnAlign::Right;
+        case 'C':
+            return ColumnAlign::Center;
+        case 'D':
+            return ColumnAlign::Decimal;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -113,28 +118,36 @@ private:
     bool modifiers(ListColumn& c) {
         while (!atEnd()) {
             switch (upper(current())) {
-            case '|': c.rightBorder = true; break;
-            case 'M': c.resizable = true; break;
-            case 'I': c.icon = true; break;
-            case '_':
-            case '/':
-            case 'F':
-            case '?':
-            case '*':
-            case 'Y': break;
-            case '#': {
-                skip();
-                int field = 0;
-                if (!number(field, "a field number") || !expect('#')) return false;
-                continue;
-            }
-            case 'Z': {
-                skip();
-                int style = 0;
-                if (!expect('(') || !number(style, "a style number") || !expect(')')) return false;
-                continue;
-            }
-            default: return true;
+                case '|':
+                    c.rightBorder = true;
+                    break;
+                case 'M':
+                    c.resizable = true;
+                    break;
+                case 'I':
+                    c.icon = true;
+                    break;
+                case '_':
+                case '/':
+                case 'F':
+                case '?':
+                case '*':
+                case 'Y':
+                    break;
+                case '#': {
+                    skip();
+                    int field = 0;
+                    if (!number(field, "a field number") || !expect('#')) return false;
+                    continue;
+                }
+                case 'Z': {
+                    skip();
+                    int style = 0;
+                    if (!expect('(') || !number(style, "a style number") || !expect(')')) return false;
+                    continue;
+                }
+                default:
+                    return true;
             }
             skip();
         }

@@ -61,8 +61,7 @@ ThumbTable ThumbTable::numeric(std::int64_t first, std::int64_t last) {
     const std::int64_t whole = span / (kPositions - 1);
     const std::int64_t part = span % (kPositions - 1);
     for (int n = 1; n <= kPositions; ++n) {
-        const std::int64_t value =
-            n == kPositions ? last : first + whole * (n - 1) + part * (n - 1) / (kPositions - 1);
+        const std::int64_t value = n == kPositions ? last : first + whole * (n - 1) + part * (n - 1) / (kPositions - 1);
         t.m_entries[static_cast<std::size_t>(n - 1)] = value;
     }
     return t;

@@ -11,8 +11,8 @@ namespace cm {
 
 // The characters a list's scroll thumb spreads text keys over, in character-code order.
 enum class ThumbCharset {
-    Capitals,          // A-Z: every list whose key starts with a text, case ignored
-    Letters,           // A-Z and a-z, for a list that tells case apart
+    Capitals,                   // A-Z: every list whose key starts with a text, case ignored
+    Letters,                    // A-Z and a-z, for a list that tells case apart
     CapitalsDigitsPunctuation,  // the clipboard list: A-Z, 0-9 and 30 punctuation characters
 };
 

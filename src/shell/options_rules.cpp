@@ -11,7 +11,7 @@ namespace cm {
 
 const std::vector<std::string_view>& DateFormatChoices::dropList() {
     static const std::vector<std::string_view> list = {
-        "Windows Default", "October 31, 1959", "OCT 31,1959", "10/31/59",    "10/31/1959",
+        "Windows Default", "October 31, 1959", "OCT 31,1959", "10/31/59",   "10/31/1959",
         "31 OCT 59",       "31 OCT 1959",      "31/10/59",    "31/10/1959", "Windows Default 2",
     };
     return list;
@@ -19,9 +19,9 @@ const std::vector<std::string_view>& DateFormatChoices::dropList() {
 
 const std::vector<DateFormatChoice>& DateFormatChoices::all() {
     static const std::vector<DateFormatChoice> table = {
-        {"October 31, 1959", "d4"}, {"OCT 31,1959", "d3"},      {"10/31/59", "d1"},      {"10/31/1959", "d2"},
-        {"31 OCT 59", "d7"},        {"31 OCT 1959", "d8"},      {"31/10/59", "d5"},      {"31/10/1959", "d6"},
-        {"59/10", "d15"},           {"1959/10", "d16"},         {"10/59", "d13"},        {"10/1959", "d14"},
+        {"October 31, 1959", "d4"}, {"OCT 31,1959", "d3"},        {"10/31/59", "d1"},   {"10/31/1959", "d2"},
+        {"31 OCT 59", "d7"},        {"31 OCT 1959", "d8"},        {"31/10/59", "d5"},   {"31/10/1959", "d6"},
+        {"59/10", "d15"},           {"1959/10", "d16"},           {"10/59", "d13"},     {"10/1959", "d14"},
         {"Windows Default", "d17"}, {"Windows Default 2", "d18"}, {"Year Only", "n4b"},
     };
     return table;

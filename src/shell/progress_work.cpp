@@ -137,9 +137,7 @@ void RecordingProgressView::setHeader(std::string_view header) {
     m_log->events.push_back("header:" + std::string(header));
 }
 
-void RecordingProgressView::setLine(std::string_view line) {
-    m_log->events.push_back("line:" + std::string(line));
-}
+void RecordingProgressView::setLine(std::string_view line) { m_log->events.push_back("line:" + std::string(line)); }
 
 void RecordingProgressView::setPercent(int percent, std::string_view text) {
     m_log->events.push_back("percent:" + std::to_string(percent) + ":" + std::string(text));

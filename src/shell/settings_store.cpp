@@ -72,9 +72,7 @@ int SettingsStore::lookUp(std::string_view name) {
 namespace {
 
 // The error as the settings messages name it: the store's text, or the system's for a file error.
-std::string errorText(const StoreError& error) {
-    return error.text.empty() ? error.osMessage : error.text;
-}
+std::string errorText(const StoreError& error) { return error.text.empty() ? error.osMessage : error.text; }
 
 MessageBoxRequest errorBox(std::string text) {
     MessageBoxRequest box;
@@ -99,7 +97,8 @@ void SettingsStore::showWriteError(std::string_view name, const StoreError& erro
 const IniSnapshot& SettingsStore::ini(const fs::path& path) {
     if (const auto found = m_inis.find(path); found != m_inis.end()) return found->second;
     IniSnapshot snapshot = IniFile(path).load();
-    if (snapshot.status() == IniRead::TooLarge) m_runtime.messageBox(errorBox(path.string() + std::string(kTooLargeText)));
+    if (snapshot.status() == IniRead::TooLarge)
+        m_runtime.messageBox(errorBox(path.string() + std::string(kTooLargeText)));
     return m_inis.emplace(path, std::move(snapshot)).first->second;
 }
 
@@ -126,15 +125,31 @@ std::string SettingsStore::getSetting(std::string_view name, std::string_view de
 
 std::span<const KnownSetting> SettingsStore::knownSettings() {
     static constexpr KnownSetting kKnown[] = {
-        {"HistoryExpires", ""},        {"RemoveUncompleted", ""},  {"StartUpSchedule", ""},
-        {"StartUpToDo", ""},           {"StartUpClipboardSaver", ""}, {"StartUpContacts", ""},
-        {"StartUpActive", ""},         {"StartUpMinimized", ""},   {"FullSchedule", ""},
-        {"HideToolbar", ""},           {"NoTray", ""},             {"MultiUser", ""},
-        {"MonitorClipboard", ""},      {"UseExternalMessage", ""}, {"UseModalMessage", ""},
-        {"RepeatAlarmInterval", ""},   {"LogEvents", ""},          {"UserID", ""},
-        {"MaximizeOnRun", ""},         {"Debug", ""},              {"ScriptingDelay", ""},
-        {"BurstSize", ""},             {"DateFormat", kDefaultDateFormat, true},
-        {"UseWinMessage", ""},         {"MaxClipboardEntries", kDefaultMaxClipboardEntries},
+        {"HistoryExpires", ""},
+        {"RemoveUncompleted", ""},
+        {"StartUpSchedule", ""},
+        {"StartUpToDo", ""},
+        {"StartUpClipboardSaver", ""},
+        {"StartUpContacts", ""},
+        {"StartUpActive", ""},
+        {"StartUpMinimized", ""},
+        {"FullSchedule", ""},
+        {"HideToolbar", ""},
+        {"NoTray", ""},
+        {"MultiUser", ""},
+        {"MonitorClipboard", ""},
+        {"UseExternalMessage", ""},
+        {"UseModalMessage", ""},
+        {"RepeatAlarmInterval", ""},
+        {"LogEvents", ""},
+        {"UserID", ""},
+        {"MaximizeOnRun", ""},
+        {"Debug", ""},
+        {"ScriptingDelay", ""},
+        {"BurstSize", ""},
+        {"DateFormat", kDefaultDateFormat, true},
+        {"UseWinMessage", ""},
+        {"MaxClipboardEntries", kDefaultMaxClipboardEntries},
         {"DesktopNotifications", "1"},
         {"Version", ""},
     };
@@ -215,9 +230,7 @@ bool SettingsStore::putSettings(const std::vector<std::pair<std::string, std::st
     return failures.empty();
 }
 
-bool SettingsStore::storeVersion() {
-    return putSetting("Version", std::string_view(Version::kVersion));
-}
+bool SettingsStore::storeVersion() { return putSetting("Version", std::string_view(Version::kVersion)); }
 
 std::int32_t SettingsStore::number(std::string_view name, std::string_view def) {
     return settingNumber(getSetting(name, def));
@@ -254,8 +267,8 @@ void SettingsStore::loadSettings(Settings& s) {
     // Read for its copy into the table only: the debug switch is the program INI file's own.
     getSetting("Debug");
     // Below the least delay counts as the least delay; above the most, as no setting at all.
-    s.scriptingDelay = std::max(kMinScriptingDelay,
-                                number("ScriptingDelay", {}, std::numeric_limits<std::int32_t>::min(), kMaxScriptingDelay));
+    s.scriptingDelay = std::max(
+        kMinScriptingDelay, number("ScriptingDelay", {}, std::numeric_limits<std::int32_t>::min(), kMaxScriptingDelay));
     const std::int32_t burst = number("BurstSize", {}, 0, kMaxBurstSize);
     s.burstSize = burst == 0 ? kDefaultBurstSize : burst;
     s.dateFormat = FixedText::stored(getSetting("DateFormat", kDefaultDateFormat, fs::path()), 6);

@@ -23,9 +23,7 @@ namespace {
 constexpr std::array<std::string_view, 7> kWeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                            "Thursday", "Friday", "Saturday"};
 
-std::string declaredName(std::string_view table) {
-    return std::string(findTable(table)->declaredName);
-}
+std::string declaredName(std::string_view table) { return std::string(findTable(table)->declaredName); }
 
 }  // namespace
 
@@ -54,8 +52,8 @@ void StartUp::programBody() {
 
 bool StartUp::openFrame() {
     if (!storeIsSound()) return false;
-    for (TableHandle* table : std::array<TableHandle*, 5>{&m_clipboard, &m_configuration, &m_schedule, &m_scripting,
-                                                          &m_windowLookup}) {
+    for (TableHandle* table :
+         std::array<TableHandle*, 5>{&m_clipboard, &m_configuration, &m_schedule, &m_scripting, &m_windowLookup}) {
         auto use = std::make_unique<TableUse>(*table, m_runtime);
         if (!use->open()) return false;
         m_uses.push_back(std::move(use));

@@ -19,9 +19,7 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-bool startsCharacter(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-}
+bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 // The next list row at the front of data: its text and the bytes it takes, line ending
 // included. A line longer than the row width goes on in the next row rather than being cut, so

@@ -39,12 +39,12 @@ struct FieldDef {
 };
 
 struct KeyDef {
-    std::string name;               // "SCH:KeyDateEnabled"
-    std::vector<int> fields;        // indexes into Layout::fields, in key order
+    std::string name;         // "SCH:KeyDateEnabled"
+    std::vector<int> fields;  // indexes into Layout::fields, in key order
     bool unique = false;
     bool primary = false;
-    bool excludeBlank = true;       // leave out records whose components are all blank or zero
-    std::string description;        // named by the duplicate-key warning ("By System ID")
+    bool excludeBlank = true;  // leave out records whose components are all blank or zero
+    std::string description;   // named by the duplicate-key warning ("By System ID")
     // What warnings show for this key: the description, else the key's name.
     const std::string& label() const { return description.empty() ? name : description; }
 };
@@ -119,13 +119,11 @@ void addKey(Layout& layout, std::string name, std::initializer_list<std::string_
 // constant out of step with the layout throws there. So a key renamed or moved fails the build or
 // every test, instead of a walk quietly running along another key.
 template <class K>
-    requires std::is_enum_v<K>
-constexpr int keyPlace(K key) {
-    return static_cast<int>(key);
-}
+requires std::is_enum_v<K>
+constexpr int keyPlace(K key) { return static_cast<int>(key); }
 
 template <class K>
-    requires std::is_enum_v<K>
+requires std::is_enum_v<K>
 void addKey(Layout& layout, K key, std::string name, std::initializer_list<std::string_view> components,
             unsigned flags = 0, std::string description = {}) {
     if (layout.keys.size() != static_cast<std::size_t>(keyPlace(key)))

@@ -39,7 +39,8 @@ bool rebuildForLastingNumbers(StoreConnection& c, StoreError& error) {
     };
     std::vector<Old> tables;
     {
-        Query q(c, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        Query q(c,
+                "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
         if (!q.ok()) {
             error = q.error();
             return false;
@@ -109,12 +110,12 @@ std::optional<int> LayoutMigration::recordedVersion(StoreConnection& c, const st
     }
     q.bind(1, std::string_view(table));
     switch (q.step()) {
-    case Query::Step::Row:
-        return static_cast<int>(q.columnInt(0));
-    case Query::Step::Done:
-        return std::nullopt;
-    case Query::Step::Error:
-        break;
+        case Query::Step::Row:
+            return static_cast<int>(q.columnInt(0));
+        case Query::Step::Done:
+            return std::nullopt;
+        case Query::Step::Error:
+            break;
     }
     error = q.error();
     return std::nullopt;
@@ -160,12 +161,12 @@ bool LayoutMigration::keepsRecordNumbers(StoreConnection& c, const std::string& 
     }
     q.bind(1, std::string_view(table));
     switch (q.step()) {
-    case Query::Step::Row:
-        return containsNoCase(q.columnText(0), "AUTOINCREMENT");
-    case Query::Step::Done:
-        return false;
-    case Query::Step::Error:
-        break;
+        case Query::Step::Row:
+            return containsNoCase(q.columnText(0), "AUTOINCREMENT");
+        case Query::Step::Done:
+            return false;
+        case Query::Step::Error:
+            break;
     }
     error = q.error();
     return false;
@@ -203,8 +204,9 @@ bool LayoutMigration::migrate(TableHandle& handle, StoreError& error) {
     const auto version = recordedVersion(c, table, error);
     if (!error.ok()) return false;
     if (version && *version > layout.version) {
-        error = StoreError::make(StoreCode::kLayoutDiffers, "Table " + table + " was written by a newer version (layout " +
-                                                                std::to_string(*version) + ")");
+        error =
+            StoreError::make(StoreCode::kLayoutDiffers, "Table " + table + " was written by a newer version (layout " +
+                                                            std::to_string(*version) + ")");
         return false;
     }
     auto existing = columns(c, table, error);

@@ -109,9 +109,7 @@ RecordRules::RecordRules(WarningReporter& reporter) : m_reporter(reporter) {}
 
 RecordRules::~RecordRules() = default;
 
-void RecordRules::provide(RecordRef child) {
-    m_provided.push_back(child);
-}
+void RecordRules::provide(RecordRef child) { m_provided.push_back(child); }
 
 bool RecordRules::openChildren(const Layout& parent, std::vector<Child>& children, std::string_view operation) {
     for (const Relation& relation : relations()) {
@@ -146,13 +144,9 @@ bool RecordRules::openChildren(const Layout& parent, std::vector<Child>& childre
     return true;
 }
 
-int RecordRules::deleteRecord(RecordRef record) {
-    return removeRecord(record, true);
-}
+int RecordRules::deleteRecord(RecordRef record) { return removeRecord(record, true); }
 
-int RecordRules::deleteOrphans(RecordRef record) {
-    return removeRecord(record, false);
-}
+int RecordRules::deleteOrphans(RecordRef record) { return removeRecord(record, false); }
 
 int RecordRules::removeRecord(RecordRef record, bool parentStored) {
     const Layout& layout = record.layout();

@@ -35,31 +35,31 @@ StoreError mapSqliteError(sqlite3* db, int rc) {
     const int primary = extended & 0xFF;
     std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     switch (primary) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE:
-        return {};
-    // A file that is not a database is the "invalid data file" of the store: nothing in it is
-    // readable, so there is nothing to repair, unlike a damaged store (88).
-    case SQLITE_NOTADB:
-        return StoreError::make(StoreCode::kInvalidFile, message);
-    case SQLITE_CORRUPT:
-        return StoreError::make(extended == SQLITE_CORRUPT_INDEX ? StoreCode::kKeysInvalid : StoreCode::kDamaged,
-                                message);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return StoreError::make(StoreCode::kFileLocked, message);
-    case SQLITE_CONSTRAINT:
-        if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
-            return StoreError::make(StoreCode::kDuplicateKey, message);
-        return StoreError::make(StoreCode::kDamaged, message);
-    default: {
-        const int osErrno = db != nullptr ? sqlite3_system_errno(db) : 0;
-        StoreError e = StoreError::make(StoreCode::kFileSystem, message);
-        e.osErrno = osErrno;
-        e.osMessage = osErrno != 0 ? std::strerror(osErrno) : message;
-        return e;
-    }
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return {};
+        // A file that is not a database is the "invalid data file" of the store: nothing in it is
+        // readable, so there is nothing to repair, unlike a damaged store (88).
+        case SQLITE_NOTADB:
+            return StoreError::make(StoreCode::kInvalidFile, message);
+        case SQLITE_CORRUPT:
+            return StoreError::make(extended == SQLITE_CORRUPT_INDEX ? StoreCode::kKeysInvalid : StoreCode::kDamaged,
+                                    message);
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StoreError::make(StoreCode::kFileLocked, message);
+        case SQLITE_CONSTRAINT:
+            if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+                return StoreError::make(StoreCode::kDuplicateKey, message);
+            return StoreError::make(StoreCode::kDamaged, message);
+        default: {
+            const int osErrno = db != nullptr ? sqlite3_system_errno(db) : 0;
+            StoreError e = StoreError::make(StoreCode::kFileSystem, message);
+            e.osErrno = osErrno;
+            e.osMessage = osErrno != 0 ? std::strerror(osErrno) : message;
+            return e;
+        }
     }
 }
 
@@ -103,7 +103,8 @@ std::int64_t Query::columnInt(int column) const { return sqlite3_column_int64(m_
 std::string Query::columnText(int column) const {
     const auto* text = sqlite3_column_text(m_stmt, column);
     if (text == nullptr) return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
 
 std::string_view Query::columnView(int column) const {
@@ -164,8 +165,7 @@ std::shared_ptr<StoreConnection> StoreConnection::open(const std::filesystem::pa
     return connection;
 }
 
-std::shared_ptr<StoreConnection> StoreConnection::openReadOnly(const std::filesystem::path& file,
-                                                               StoreError& error) {
+std::shared_ptr<StoreConnection> StoreConnection::openReadOnly(const std::filesystem::path& file, StoreError& error) {
     error.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -175,7 +175,8 @@ std::shared_ptr<StoreConnection> StoreConnection::openReadOnly(const std::filesy
     auto connection = std::shared_ptr<StoreConnection>(new StoreConnection());
     connection->m_path = file;
     connection->m_pid = getpid();
-    const int rc = sqlite3_open_v2(file.c_str(), &connection->m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &connection->m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = mapSqliteError(connection->m_db, rc);
         return nullptr;
@@ -211,8 +212,8 @@ StoreConnection::~StoreConnection() {
 sqlite3_stmt* StoreConnection::statement(const std::string& sql, StoreError& error) {
     if (auto it = m_statements.find(sql); it != m_statements.end()) return it->second;
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &stmt, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         error = lastError(rc);
         error.text += " [" + sql + "]";

@@ -39,7 +39,8 @@ public:
             bool failed = false;
             if (!m_target.exec("BEGIN IMMEDIATE", &error)) return false;
             {
-                Query batch(m_source, m_select + " WHERE rec > ? ORDER BY rec LIMIT " + std::to_string(StoreRecovery::kBatch));
+                Query batch(m_source,
+                            m_select + " WHERE rec > ? ORDER BY rec LIMIT " + std::to_string(StoreRecovery::kBatch));
                 batch.bind(1, after);
                 for (;;) {
                     const Query::Step step = batch.step();

@@ -16,12 +16,12 @@ struct RecoveryReport {
         std::int64_t last = 0;
     };
     struct TableResult {
-        std::string table;        // "Schedule"
-        bool present = true;      // false: the damaged store has no such table (nothing lost)
-        bool readable = true;     // false: the table could not be read at all
-        std::string problem;      // why, when not readable
+        std::string table;     // "Schedule"
+        bool present = true;   // false: the damaged store has no such table (nothing lost)
+        bool readable = true;  // false: the table could not be read at all
+        std::string problem;   // why, when not readable
         std::int64_t copied = 0;
-        std::vector<Gap> unreadable;  // record numbers whose records could not be read
+        std::vector<Gap> unreadable;           // record numbers whose records could not be read
         std::vector<std::int64_t> duplicates;  // records left out: their key was already taken
     };
     std::vector<TableResult> tables;
@@ -38,8 +38,8 @@ public:
 
     // target is the new store file; it must not exist. False with error set when nothing could be
     // done (the damaged file cannot be opened at all, or the new store cannot be written).
-    static bool copy(const std::filesystem::path& damaged, const std::filesystem::path& target,
-                     RecoveryReport& report, StoreError& error);
+    static bool copy(const std::filesystem::path& damaged, const std::filesystem::path& target, RecoveryReport& report,
+                     StoreError& error);
 };
 
 }  // namespace cm

@@ -110,8 +110,9 @@ int TableHandle::checkLayout() {
     const auto version = LayoutMigration::recordedVersion(c, table, error);
     if (!error.ok()) return fail(error);
     if (version && *version != m_layout.version)
-        return failNoSql(StoreCode::kLayoutDiffers, "Table " + table + " has layout version " + std::to_string(*version) +
-                                                        ", this program uses " + std::to_string(m_layout.version));
+        return failNoSql(StoreCode::kLayoutDiffers, "Table " + table + " has layout version " +
+                                                        std::to_string(*version) + ", this program uses " +
+                                                        std::to_string(m_layout.version));
     const auto columns = LayoutMigration::columns(c, table, error);
     if (!error.ok()) return fail(error);
     for (const FieldDef& f : m_layout.fields) {
@@ -121,8 +122,7 @@ int TableHandle::checkLayout() {
     }
     const bool lasting = LayoutMigration::keepsRecordNumbers(c, table, error);
     if (!error.ok()) return fail(error);
-    if (!lasting)
-        return failNoSql(StoreCode::kLayoutDiffers, "Table " + table + " may hand out a record number twice");
+    if (!lasting) return failNoSql(StoreCode::kLayoutDiffers, "Table " + table + " may hand out a record number twice");
     const auto collation = LayoutMigration::recordedVersion(c, LayoutMigration::kCollationEntry, error);
     if (!error.ok()) return fail(error);
     if (collation && *collation != LayoutMigration::kCollationVersion)
@@ -144,8 +144,7 @@ int TableHandle::create() {
     if (ownTransaction && !connection->exec("BEGIN IMMEDIATE", &error)) return fail(error);
     bool ok = createSchema(*connection, *m_sql, m_layout.version, error);
     if (ownTransaction) {
-        if (ok)
-            ok = connection->exec("COMMIT", &error);
+        if (ok) ok = connection->exec("COMMIT", &error);
         if (!ok) connection->exec("ROLLBACK");
     }
     return ok ? succeed() : fail(error);
@@ -153,7 +152,8 @@ int TableHandle::create() {
 
 bool TableHandle::createSchema(StoreConnection& connection, const TableSql& sql, int version, StoreError& error) {
     bool ok = connection.exec(sql.createTable(), &error);
-    for (std::size_t k = 0; ok && k < sql.keyCount(); ++k) ok = connection.exec(sql.createIndex(static_cast<int>(k)), &error);
+    for (std::size_t k = 0; ok && k < sql.keyCount(); ++k)
+        ok = connection.exec(sql.createIndex(static_cast<int>(k)), &error);
     if (ok && !LayoutMigration::recordedVersion(connection, sql.table(), error) && error.ok())
         ok = LayoutMigration::recordVersion(connection, sql.table(), version, error);
     if (ok && error.ok() && !LayoutMigration::recordedVersion(connection, LayoutMigration::kCollationEntry, error) &&
@@ -239,7 +239,8 @@ std::vector<FieldValue> TableHandle::keyCursor(int key, const std::vector<FieldV
 
 bool TableHandle::keyAllBlank(int key) const {
     for (const FieldValue& v : keyValues(key)) {
-        if (std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) != 0 : !std::get<std::string>(v).empty())
+        if (std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) != 0
+                                                    : !std::get<std::string>(v).empty())
             return false;
     }
     return true;
@@ -251,7 +252,8 @@ void TableHandle::bindFields(Query& q) const {
         if (f.type == FieldType::Memo)
             q.bind(index++, std::string_view(FixedText::cut(f.getText(m_buffer), static_cast<std::size_t>(f.width))));
         else if (f.isText())
-            q.bind(index++, std::string_view(FixedText::stored(f.getText(m_buffer), static_cast<std::size_t>(f.width))));
+            q.bind(index++,
+                   std::string_view(FixedText::stored(f.getText(m_buffer), static_cast<std::size_t>(f.width))));
         else
             q.bind(index++, f.getInt(m_buffer));
     }
@@ -462,14 +464,14 @@ void TableHandle::serveRow() {
 
 int TableHandle::fetchOne(Query& q, bool byKey) {
     switch (q.step()) {
-    case Query::Step::Row:
-        readRow(q);
-        return succeed();
-    case Query::Step::Done:
-        return byKey ? failNoSql(StoreCode::kNotFound, "Record not found")
-                     : failNoSql(StoreCode::kNoRecord, "Record not available");
-    case Query::Step::Error:
-        break;
+        case Query::Step::Row:
+            readRow(q);
+            return succeed();
+        case Query::Step::Done:
+            return byKey ? failNoSql(StoreCode::kNotFound, "Record not found")
+                         : failNoSql(StoreCode::kNoRecord, "Record not available");
+        case Query::Step::Error:
+            break;
     }
     return fail(q.error());
 }
@@ -515,9 +517,9 @@ void TableHandle::findDuplicatedKey() {
     for (std::size_t k = 0; k < m_layout.keys.size() && m_duplicatedKey < 0; ++k)
         if (m_layout.keys[k].unique && duplicateCheck(static_cast<int>(k))) m_duplicatedKey = static_cast<int>(k);
     m_error = StoreError::make(StoreCode::kDuplicateKey,
-                               m_duplicatedKey < 0 ? "Creates a duplicate key"
-                                                   : "Creates a duplicate entry for the key " +
-                                                         m_layout.keys[m_duplicatedKey].name);
+                               m_duplicatedKey < 0
+                                   ? "Creates a duplicate key"
+                                   : "Creates a duplicate entry for the key " + m_layout.keys[m_duplicatedKey].name);
 }
 
 void TableHandle::readFieldsOnly(const std::vector<std::string_view>& names) {

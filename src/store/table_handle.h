@@ -95,7 +95,7 @@ public:
     [[nodiscard]] bool duplicateCheck(int key);
     [[nodiscard]] bool duplicateCheck();
     int duplicatedKey() const { return m_duplicatedKey; }  // the key the last 40 was about, or -1
-    std::int64_t records();  // -1 on error
+    std::int64_t records();                                // -1 on error
     // After a watch every put of this handle checks that nobody changed the row since this
     // handle last read or wrote it.
     void watch();

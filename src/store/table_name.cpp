@@ -20,7 +20,7 @@ TableName TableName::parse(std::string_view declared, std::string_view defaultTa
     const auto sep = declared.find(kSeparator);
     std::string_view file = declared.substr(0, sep);
     name.table = sep == std::string_view::npos ? std::string(defaultTable)
-                                                : std::string(declared.substr(sep + kSeparator.size()));
+                                               : std::string(declared.substr(sep + kSeparator.size()));
     if (file.empty()) return name;
     name.file = std::string(file);
     if (!std::filesystem::path(name.file).has_extension()) name.file += kExtension;

@@ -69,33 +69,34 @@ bool openOrCreateTable(TableHandle& table, Runtime& runtime) {
     if (opened(code)) return true;
 
     switch (code) {
-    case StoreCode::kFileNotFound:
-        if (table.create() != StoreCode::kOk) {
-            StandardWarnings::show(runtime, kWarnCreateError, name, {}, table.lastError());
+        case StoreCode::kFileNotFound:
+            if (table.create() != StoreCode::kOk) {
+                StandardWarnings::show(runtime, kWarnCreateError, name, {}, table.lastError());
+                return false;
+            }
+            if (!opened(table.open())) {
+                StandardWarnings::show(runtime, kWarnOpenCreatedError, name, {}, table.lastError());
+                return false;
+            }
+            return true;
+        case StoreCode::kKeysInvalid:
+            if (StandardWarnings::show(runtime, kWarnInvalidKey, name, {}, table.lastError()) != Button::Yes)
+                return false;
+            if (table.buildKeys() != StoreCode::kOk) {
+                StandardWarnings::show(runtime, kWarnKeyRebuildError, name, {}, table.lastError());
+                return false;
+            }
+            code = table.open();
+            if (opened(code)) return true;
+            break;
+        case StoreCode::kLayoutDiffers: {
+            StoreError error;
+            if (UpgradeManager::instance().upgrade(table, error) && opened(table.open())) return true;
+            runtime.endProgram(kMustUpgrade);
             return false;
         }
-        if (!opened(table.open())) {
-            StandardWarnings::show(runtime, kWarnOpenCreatedError, name, {}, table.lastError());
-            return false;
-        }
-        return true;
-    case StoreCode::kKeysInvalid:
-        if (StandardWarnings::show(runtime, kWarnInvalidKey, name, {}, table.lastError()) != Button::Yes) return false;
-        if (table.buildKeys() != StoreCode::kOk) {
-            StandardWarnings::show(runtime, kWarnKeyRebuildError, name, {}, table.lastError());
-            return false;
-        }
-        code = table.open();
-        if (opened(code)) return true;
-        break;
-    case StoreCode::kLayoutDiffers: {
-        StoreError error;
-        if (UpgradeManager::instance().upgrade(table, error) && opened(table.open())) return true;
-        runtime.endProgram(kMustUpgrade);
-        return false;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 
     const StoreError failure = table.lastError();

@@ -34,7 +34,8 @@ TableSql::TableSql(const Layout& layout, std::string table)
 
     m_select = "SELECT " + columns + " FROM " + m_quoted;
     m_byNumber = m_select + " WHERE rec = ?";
-    m_insert = "INSERT INTO " + m_quoted + " (" + fieldColumns + ") VALUES (" + placeholders(m_layout.fields.size()) + ")";
+    m_insert =
+        "INSERT INTO " + m_quoted + " (" + fieldColumns + ") VALUES (" + placeholders(m_layout.fields.size()) + ")";
     m_update = "UPDATE " + m_quoted + " SET " + assignments + "rev = rev + 1 WHERE rec = ?";
     m_updateWatched = m_update + " AND rev = ?";
     m_erase = "DELETE FROM " + m_quoted + " WHERE rec = ?";
@@ -50,7 +51,8 @@ TableSql::TableSql(const Layout& layout, std::string table)
         for (int forward = 0; forward < 2; ++forward) {
             const std::string order = orderBy(key, forward != 0) + " LIMIT ?";
             k.start[forward] = m_select + (blank.empty() ? "" : " WHERE " + blank) + order;
-            k.from[forward] = m_select + where + "(" + cols + ") " + (forward ? ">=" : "<=") + " (" + params + ")" + order;
+            k.from[forward] =
+                m_select + where + "(" + cols + ") " + (forward ? ">=" : "<=") + " (" + params + ")" + order;
             k.after[forward] =
                 m_select + where + "(" + cols + ", rec) " + (forward ? ">" : "<") + " (" + params + ", ?)" + order;
         }
@@ -162,8 +164,8 @@ std::string TableSql::indexName(int key) const {
 std::string TableSql::createIndex(int key) const {
     const KeyDef& k = m_layout.keys[key];
     const std::string blank = blankPredicate(k);
-    return std::string("CREATE ") + (k.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + quote(indexName(key)) + " ON " +
-           m_quoted + " (" + keyColumns(k) + ")" + (blank.empty() ? "" : " WHERE " + blank);
+    return std::string("CREATE ") + (k.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + quote(indexName(key)) +
+           " ON " + m_quoted + " (" + keyColumns(k) + ")" + (blank.empty() ? "" : " WHERE " + blank);
 }
 
 std::string TableSql::blankPredicate(const KeyDef& key) const {

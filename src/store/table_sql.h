@@ -32,7 +32,7 @@ public:
     static constexpr int kFirstFieldColumn = 2;
     const std::string& selectByNumber() const { return m_byNumber; }
     const std::string& insert() const { return m_insert; }
-    const std::string& update() const { return m_update; }          // fields..., rec
+    const std::string& update() const { return m_update; }                // fields..., rec
     const std::string& updateWatched() const { return m_updateWatched; }  // fields..., rec, rev
     const std::string& erase() const { return m_erase; }
     const std::string& count() const { return m_count; }

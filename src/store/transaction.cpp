@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kSavepoint = "cm_nested";
 }
 
-Transaction::Transaction(std::vector<TableHandle*> tables, int waitMs) : m_tables(std::move(tables)), m_waitMs(waitMs) {}
+Transaction::Transaction(std::vector<TableHandle*> tables, int waitMs)
+    : m_tables(std::move(tables)), m_waitMs(waitMs) {}
 
 Transaction::~Transaction() {
     try {
@@ -43,8 +44,7 @@ bool Transaction::endOn(Framed& framed, bool commit, StoreError* error) {
         return c.exec("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint, error);
     }
     bool ok = true;
-    if (commit)
-        ok = c.exec("COMMIT", error);
+    if (commit) ok = c.exec("COMMIT", error);
     if (!commit || !ok) {
         if (c.inTransaction()) c.exec("ROLLBACK");
     }
@@ -70,8 +70,8 @@ bool Transaction::begin() {
         StoreError error;
         if (!beginOn(m_framed[i], error)) {
             if (error.code == StoreCode::kFileLocked)
-                error.text = m_framed[i].connection->path().filename().string() + " is locked by another process: " +
-                             error.text;
+                error.text =
+                    m_framed[i].connection->path().filename().string() + " is locked by another process: " + error.text;
             for (std::size_t j = 0; j < i; ++j) endOn(m_framed[j], false, nullptr);
             m_framed.clear();
             m_error = error;

@@ -46,7 +46,7 @@ public:
 private:
     struct Framed {
         std::shared_ptr<StoreConnection> connection;
-        bool nested = false;  // a savepoint inside a transaction someone else began
+        bool nested = false;    // a savepoint inside a transaction someone else began
         int busyTimeoutMs = 0;  // the connection's own wait, put back at the end
     };
     bool beginOn(Framed& framed, StoreError& error);

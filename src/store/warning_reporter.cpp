@@ -10,9 +10,7 @@ WarningReporter::Tracking::Tracking(WarningReporter& reporter, Transaction& tran
     reporter.m_tracked = &transaction;
 }
 
-WarningReporter::Tracking::~Tracking() {
-    m_reporter.m_tracked = m_previous;
-}
+WarningReporter::Tracking::~Tracking() { m_reporter.m_tracked = m_previous; }
 
 Button WarningReporter::show(int number, std::string_view name, std::string_view text2, const StoreError& error,
                              Transaction* open) {

@@ -107,7 +107,8 @@ std::string checkTable(StoreConnection& c, const SyncTable& table) {
         if (f.isText())
             bad += "typeof(" + col + ") NOT IN ('text', 'null') OR length(" + col + ") > " + std::to_string(f.width);
         else
-            bad += "typeof(" + col + ") NOT IN ('integer', 'null') OR " + col + " NOT BETWEEN -2147483648 AND 2147483647";
+            bad +=
+                "typeof(" + col + ") NOT IN ('integer', 'null') OR " + col + " NOT BETWEEN -2147483648 AND 2147483647";
     }
     Query q(c, "SELECT count(*) FROM " + TableSql::quote(name) + " WHERE " + bad);
     if (!q.ok()) return q.error().text;

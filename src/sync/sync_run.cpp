@@ -145,10 +145,10 @@ bool SyncRun::beginReceive(const fs::path& file) {
     Query count(*m_receiveFile, "SELECT count(*) FROM " + table);
     if (count.step() == Query::Step::Row) m_total = count.columnInt(0);
     // The description-and-category key's order; records with both blank are not in that key.
-    m_driving = std::make_unique<Query>(
-        *m_receiveFile, "SELECT " + SyncFile::columnList(syncScheduleLayout()) + " FROM " + table +
-                            " WHERE NOT (trim(\"Description\") = '' AND trim(\"Category\") = '')"
-                            " ORDER BY \"Description\" COLLATE CMKEY, \"Category\" COLLATE CMKEY, rec");
+    m_driving = std::make_unique<Query>(*m_receiveFile,
+                                        "SELECT " + SyncFile::columnList(syncScheduleLayout()) + " FROM " + table +
+                                            " WHERE NOT (trim(\"Description\") = '' AND trim(\"Category\") = '')"
+                                            " ORDER BY \"Description\" COLLATE CMKEY, \"Category\" COLLATE CMKEY, rec");
     if (!m_driving->ok()) {
         StandardWarnings::show(m_runtime, kRecordRetrievalError, "SyncSchedule", "", m_driving->error());
         m_driving.reset();
@@ -166,15 +166,15 @@ bool SyncRun::readNext() {
     }
     if (!m_driving) return false;
     switch (m_driving->step()) {
-    case Query::Step::Row:
-        m_incoming = ScheduleRecord{};
-        SyncFile::readRow(*m_driving, syncScheduleLayout(), &m_incoming);
-        return true;
-    case Query::Step::Done:
-        return false;
-    case Query::Step::Error:
-        StandardWarnings::show(m_runtime, kRecordRetrievalError, "SyncSchedule", "", m_driving->error());
-        return false;
+        case Query::Step::Row:
+            m_incoming = ScheduleRecord{};
+            SyncFile::readRow(*m_driving, syncScheduleLayout(), &m_incoming);
+            return true;
+        case Query::Step::Done:
+            return false;
+        case Query::Step::Error:
+            StandardWarnings::show(m_runtime, kRecordRetrievalError, "SyncSchedule", "", m_driving->error());
+            return false;
     }
     return false;
 }
@@ -264,7 +264,8 @@ void SyncRun::receiveOne(const ScheduleRecord& incoming) {
     int code = m_schedule.set(key);
     while (code == StoreCode::kOk && (code = m_schedule.next()) == StoreCode::kOk) {
         const ScheduleRecord& local = m_schedule.record();
-        if (!sameText(local.taskType, incoming.taskType) || !sameText(local.description, incoming.description)) continue;
+        if (!sameText(local.taskType, incoming.taskType) || !sameText(local.description, incoming.description))
+            continue;
         if (notLater(local.lastChangeDate, local.lastChangeTime, incoming.lastChangeDate, incoming.lastChangeTime))
             older.push_back({m_schedule.recordNumber(), local.id});
         else
@@ -288,8 +289,8 @@ void SyncRun::receiveOne(const ScheduleRecord& incoming) {
     int scripts = 0;
     if (m_hasScripting) {
         Query q(*m_receiveFile, "SELECT " + SyncFile::columnList(syncScriptingLayout()) + " FROM " +
-                                    TableSql::quote(SyncFile::kScriptingTable) +
-                                    " WHERE " + m_fileScriptingSql->keyPredicate(0) +
+                                    TableSql::quote(SyncFile::kScriptingTable) + " WHERE " +
+                                    m_fileScriptingSql->keyPredicate(0) +
                                     " AND \"ID\" = ?1 AND \"Sequence\" >= 0 ORDER BY \"Sequence\", rec");
         if (!q.ok()) return;
         q.bind(1, std::int64_t{incoming.id});
@@ -330,8 +331,7 @@ void SyncRun::sendTodos() {
         SyncFile::readRow(q, todoLayout(), &m_syncTodo.record());
         if (m_syncTodo.add() == StoreCode::kOk) ++m_counts.todos;
     }
-    if (step == Query::Step::Error)
-        StandardWarnings::show(m_runtime, kRecordRetrievalError, "Todo", "", q.error());
+    if (step == Query::Step::Error) StandardWarnings::show(m_runtime, kRecordRetrievalError, "Todo", "", q.error());
     if (m_syncTodo.flush() != StoreCode::kOk)
         StandardWarnings::show(m_runtime, kTransactionFramingError, "Update", "SyncTodo", m_syncTodo.lastError());
 }
@@ -383,8 +383,7 @@ void SyncRun::receiveTodos() {
         if (m_todo.add() != StoreCode::kOk || !item.commit()) continue;
         ++added;
     }
-    if (step == Query::Step::Error)
-        StandardWarnings::show(m_runtime, kRecordRetrievalError, "SyncTodo", "", q.error());
+    if (step == Query::Step::Error) StandardWarnings::show(m_runtime, kRecordRetrievalError, "SyncTodo", "", q.error());
     if (pass.commit()) {
         m_counts.todos += added;
         m_counts.todosSkipped += skipped;
@@ -402,7 +401,7 @@ void SyncRun::closeAll() {
             m_schedule.connection()->exec("PRAGMA wal_autocheckpoint=" + std::to_string(kDefaultCheckpointPages));
     }
     for (TableHandle* table : std::initializer_list<TableHandle*>{&m_schedule, &m_scripting, &m_todo, &m_syncSchedule,
-                                                                   &m_syncScripting, &m_syncTodo})
+                                                                  &m_syncScripting, &m_syncTodo})
         table->close();
     if (m_sendFile) {
         // The file travels alone, and whoever opens it next finds a plain rollback-journal store.

@@ -23,12 +23,12 @@ enum class SyncDirection { Send, Receive };
 
 // What a run did, for the terminal's summary and the tests.
 struct SyncCounts {
-    int tasks = 0;            // schedule records sent, or added on receive
-    int tasksReplaced = 0;    // local records an incoming one replaced
-    int tasksKept = 0;        // incoming records dropped for a newer local copy
-    int scripts = 0;          // script items sent or added
-    int todos = 0;            // to-do items sent or added
-    int todosSkipped = 0;     // incoming to-do items a local one of the same stamp or newer kept out
+    int tasks = 0;          // schedule records sent, or added on receive
+    int tasksReplaced = 0;  // local records an incoming one replaced
+    int tasksKept = 0;      // incoming records dropped for a newer local copy
+    int scripts = 0;        // script items sent or added
+    int todos = 0;          // to-do items sent or added
+    int todosSkipped = 0;   // incoming to-do items a local one of the same stamp or newer kept out
 };
 
 // One send or receive of a synchronization file, without windows: begin() opens the tables,

@@ -32,9 +32,9 @@ public:
 };
 
 struct SyncOutcome {
-    bool ran = false;          // false: the dialog was cancelled or the file refused
-    std::string refusal;       // why the file was refused
-    bool cancelled = false;    // "Cancel" stopped the schedule pass
+    bool ran = false;        // false: the dialog was cancelled or the file refused
+    std::string refusal;     // why the file was refused
+    bool cancelled = false;  // "Cancel" stopped the schedule pass
     SyncCounts counts;
 };
 

@@ -13,9 +13,18 @@ TEST(CaseFoldTest, KeyComparison) {
         int expected;
     };
     const Case cases[] = {
-        {"Müller", "MÜLLER", 0},   {"abc", "ABC   ", 0},     {"  abc", "abc", -1},   {"Straße", "STRASSE", 1},
-        {"ΣΊΣΥΦΟΣ", "σίσυφος", 0}, {"Ǆemal", "ǆEMAL", 0},    {"apple", "Banana", -1}, {"", "   ", 0},
-        {"a", "", 1},              {"Zürich", "Zurich", 1},   {"ÉCOLE", "école", 0},  {"Д", "д", 0},
+        {"Müller", "MÜLLER", 0},
+        {"abc", "ABC   ", 0},
+        {"  abc", "abc", -1},
+        {"Straße", "STRASSE", 1},
+        {"ΣΊΣΥΦΟΣ", "σίσυφος", 0},
+        {"Ǆemal", "ǆEMAL", 0},
+        {"apple", "Banana", -1},
+        {"", "   ", 0},
+        {"a", "", 1},
+        {"Zürich", "Zurich", 1},
+        {"ÉCOLE", "école", 0},
+        {"Д", "д", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CaseFold::compare(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -24,8 +33,13 @@ TEST(CaseFoldTest, KeyComparison) {
 }
 
 TEST(CaseFoldTest, InvalidUtf8ComparesDeterministically) {
-    const std::string bad = "a\xFF" "b";
-    EXPECT_EQ(CaseFold::compare(bad, "A\xFF" "B"), 0);
+    const std::string bad =
+        "a\xFF"
+        "b";
+    EXPECT_EQ(CaseFold::compare(bad,
+                                "A\xFF"
+                                "B"),
+              0);
     EXPECT_EQ(CaseFold::compare(bad, "a\xC3"), 1);
     EXPECT_EQ(CaseFold::fold(bad), bad);
 }
@@ -37,8 +51,13 @@ TEST(FixedTextTest, CutsAtCharactersNotBytes) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Hello", 3, "Hel"},     {"Müller", 2, "Mü"}, {"Müller", 1, "M"}, {"€€€", 2, "€€"},
-        {"short", 10, "short"},  {"", 4, ""},         {"日本語テキスト", 3, "日本語"},
+        {"Hello", 3, "Hel"},
+        {"Müller", 2, "Mü"},
+        {"Müller", 1, "M"},
+        {"€€€", 2, "€€"},
+        {"short", 10, "short"},
+        {"", 4, ""},
+        {"日本語テキスト", 3, "日本語"},
     };
     for (const Case& c : cases) EXPECT_EQ(FixedText::cut(c.text, c.width), c.expected);
     EXPECT_EQ(FixedText::stored("ab   cd  ", 6), "ab   c");

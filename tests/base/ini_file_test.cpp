@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 namespace cm {
 namespace {
 
-void put(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+void put(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 std::string get(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

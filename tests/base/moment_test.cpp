@@ -47,7 +47,7 @@ TEST(MomentTest, CompareMomentsCarriesBothSides) {
         {d, 100, d, 100, 0},
         {d, 100, d, 101, -1},
         {d + 1, 1, d, Time::kOneDay, 1},
-        {d, Time::kOneDay + 1, d + 1, 1, 0},          // carried time equals the next midnight
+        {d, Time::kOneDay + 1, d + 1, 1, 0},  // carried time equals the next midnight
         {d, Time::kOneDay + 500, d + 1, 400, 1},
         {d - 1, 2 * Time::kOneDay + 1, d + 1, 1, 0},  // two days of carry
         {d, 0, d, 1, -1},                             // no time sorts before midnight

@@ -24,7 +24,8 @@ TEST_F(CategoryCommandsTest, TheIntegrityRulesOfTheWindowRefuseWithTheirMessage)
          "be deleted while these references exist.\n"},
         {{"category", "delete", "Nope"}, "chronomate-cli: no category \"Nope\"\n"},
         {{"category", "add", " "}, "chronomate-cli: the category name is blank\n"},
-        {{"category", "add", "A name of twenty-one!"}, "chronomate-cli: the category name is longer than 20 characters\n"},
+        {{"category", "add", "A name of twenty-one!"},
+         "chronomate-cli: the category name is longer than 20 characters\n"},
         {{"category", "rename", "Work"},
          "chronomate-cli: usage: category list | category add NAME | category rename OLD NEW | category delete NAME\n"},
     };

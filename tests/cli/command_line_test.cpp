@@ -24,7 +24,8 @@ protected:
         const fs::path err = dir / "stderr";
         const pid_t pid = fork();
         if (pid == 0) {
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "CHRONOMATE_HOME"}) unsetenv(name);
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "CHRONOMATE_HOME"})
+                unsetenv(name);
             setenv("HOME", home().c_str(), 1);
             setenv("XDG_DATA_HOME", (home() / "data").c_str(), 1);
             setenv("XDG_CONFIG_HOME", (home() / "config").c_str(), 1);

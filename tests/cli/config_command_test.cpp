@@ -43,7 +43,8 @@ TEST_F(ConfigCommandTest, ListTellsStoreIniAndDefaultApart) {
     const std::string first = cli({"config", "list"}).out;
     const auto all = lines(first);
     EXPECT_EQ(all.size(), SettingsStore::knownSettings().size());
-    for (const char* line : {"LogEvents\t1\tstore", "BurstSize\t9\tINI", "DateFormat\td3\tdefault", "NoTray\t\tdefault"})
+    for (const char* line :
+         {"LogEvents\t1\tstore", "BurstSize\t9\tINI", "DateFormat\td3\tdefault", "NoTray\t\tdefault"})
         EXPECT_NE(std::find(all.begin(), all.end(), line), all.end()) << line << "\n" << first;
     EXPECT_EQ(cli({"config", "list"}).out, first);
 }

@@ -12,12 +12,15 @@ TEST_F(OrganizerCommandsTest, ToDoItemsGoThroughTheFormsRules) {
         std::vector<std::string> args;
         std::string err;
     } refused[] = {
-        {{"todo", "add", "ToDo=Call", "Priority=0"}, "Range Error: The value of TDO:Priority must be between 1 and 10.\n"},
-        {{"todo", "add", "ToDo=Call", "Priority=11"}, "Range Error: The value of TDO:Priority must be between 1 and 10.\n"},
+        {{"todo", "add", "ToDo=Call", "Priority=0"},
+         "Range Error: The value of TDO:Priority must be between 1 and 10.\n"},
+        {{"todo", "add", "ToDo=Call", "Priority=11"},
+         "Range Error: The value of TDO:Priority must be between 1 and 10.\n"},
         {{"todo", "add", "ToDo=Call", "Category=Garden"},
          "chronomate-cli: the category \"Garden\" is not in the category list\n"},
         {{"todo", "add", "ToDo=Call", "Colour=red"},
-         "chronomate-cli: unknown field \"Colour\" (the fields are ToDo, Priority, Category, Done, Notes, Resolution)\n"},
+         "chronomate-cli: unknown field \"Colour\" (the fields are ToDo, Priority, Category, Done, Notes, "
+         "Resolution)\n"},
         {{"todo", "done", "0"}, "chronomate-cli: the item number \"0\" is not a whole number above 0\n"},
         {{"todo", "delete", "7"}, "chronomate-cli: no to-do item has the number 7\n"},
     };

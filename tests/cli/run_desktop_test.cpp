@@ -49,16 +49,16 @@ protected:
 TEST_F(RunDesktopTest, RunProgramTaskScriptWaitsForItsWindowAndTypesIntoIt) {
     const auto target = dir / "target.txt";
     const auto decoyFile = dir / "decoy.txt";
-    ChildProcess decoy({"xterm", "-geometry", "60x8+10+400", "-T", "CM Decoy", "-e", "sh", "-c", "cat > \"$0\"",
-                        decoyFile.string()});
+    ChildProcess decoy(
+        {"xterm", "-geometry", "60x8+10+400", "-T", "CM Decoy", "-e", "sh", "-c", "cat > \"$0\"", decoyFile.string()});
     const auto decoyWindow = waitForWindow("CM Decoy");
     ASSERT_TRUE(decoyWindow);
     // --sync waits for the pointer to move and hangs when it already stands there, as it may
     // on a display that outlives each test: step it aside first.
     ChildProcess::run({"xdotool", "mousemove", "0", "0"});
-    ASSERT_EQ(ChildProcess::run({"xdotool", "mousemove", "--sync", "--window", std::to_string(decoyWindow->id), "40",
-                                 "40"}),
-              0);
+    ASSERT_EQ(
+        ChildProcess::run({"xdotool", "mousemove", "--sync", "--window", std::to_string(decoyWindow->id), "40", "40"}),
+        0);
 
     const std::string command = "xterm -geometry 60x8+10+10 -T \"CM Target\" -e sh -c 'echo $$ > " +
                                 (dir / "target.pid").string() + "; cat > " + target.string() + "'";
@@ -71,8 +71,8 @@ TEST_F(RunDesktopTest, RunProgramTaskScriptWaitsForItsWindowAndTypesIntoIt) {
     const bool typed = eventually([&] { return readFile(target) == "hello\n"; }, 15s);
     run.signal(SIGTERM);
     EXPECT_EQ(run.waitForExit(10s), 0);
-    EXPECT_TRUE(typed) << "target: \"" << readFile(target) << "\" decoy: \"" << readFile(decoyFile)
-                       << "\"\n" << readFile(dir / "run.err");
+    EXPECT_TRUE(typed) << "target: \"" << readFile(target) << "\" decoy: \"" << readFile(decoyFile) << "\"\n"
+                       << readFile(dir / "run.err");
     EXPECT_EQ(readFile(target), "hello\n");
     EXPECT_EQ(readFile(decoyFile), "");
 }

@@ -24,16 +24,16 @@ TEST_F(SearchCommandTest, PrintsTheTasksMeetingEveryCriterion) {
 }
 
 TEST_F(SearchCommandTest, BadCriteriaAreOneLineAndStatusTwo) {
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"search"},
-             {"search", "Description", "contains"},
-             {"search", "Colour", "=", "red"},
-             {"search", "LastRunDate", "=", "2030-01-01"},
-             {"search", "Date", "contains", "5"},
-             {"search", "Date", "=", "tomorrow"},
-             {"search", "Date", "between", "2030-01-01"},
-             {"search", "TaskType", "=", "Sometimes"},
-             {"search", "Description", "=", "a\x1b[2Jb"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"search"},
+                                               {"search", "Description", "contains"},
+                                               {"search", "Colour", "=", "red"},
+                                               {"search", "LastRunDate", "=", "2030-01-01"},
+                                               {"search", "Date", "contains", "5"},
+                                               {"search", "Date", "=", "tomorrow"},
+                                               {"search", "Date", "between", "2030-01-01"},
+                                               {"search", "TaskType", "=", "Sometimes"},
+                                               {"search", "Description", "=", "a\x1b[2Jb"}}) {
         const CliRun run = cli(bad);
         EXPECT_EQ(run.status, 2) << bad.back();
         EXPECT_EQ(run.out, "") << bad.back();

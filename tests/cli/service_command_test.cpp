@@ -51,7 +51,8 @@ TEST_F(ServiceCommandTest, InstallWritesTheUnitAndStartsIt) {
     const CliRun removed = cli({"service", "remove"});
     EXPECT_EQ(removed.status, 0) << removed.err;
     EXPECT_FALSE(std::filesystem::exists(unit()));
-    EXPECT_NE(readFile(calls()).find("--user disable --now chronomate.service\n--user daemon-reload\n"), std::string::npos);
+    EXPECT_NE(readFile(calls()).find("--user disable --now chronomate.service\n--user daemon-reload\n"),
+              std::string::npos);
 }
 
 TEST_F(ServiceCommandTest, AManagerThatFailsLeavesTheUnitWrittenAndSaysSo) {
@@ -73,7 +74,8 @@ TEST_F(ServiceCommandTest, WaitingMonitorTakesOverWhenTheFirstEnds) {
     ASSERT_TRUE(eventually([&] { return InstanceLock::holderPid(data()) == first->pid(); }));
     BackgroundCli second({CHRONOMATE_CLI, "--data-dir", data().string(), "run", "--wait", "--seconds", "30"},
                          dir / "second.out", dir / "second.err", dir / "config");
-    ASSERT_TRUE(eventually([&] { return readFile(dir / "second.err").find("Waiting until it ends.") != std::string::npos; }));
+    ASSERT_TRUE(
+        eventually([&] { return readFile(dir / "second.err").find("Waiting until it ends.") != std::string::npos; }));
     EXPECT_EQ(InstanceLock::holderPid(data()), first->pid());
 
     first->signal(SIGTERM);

@@ -143,9 +143,12 @@ TEST_F(TaskCommandsTest, ListOfADayOrACategoryGivesTheScheduleListsTab) {
               "3\t2030-05-02\t00:00:00\tBoth\tDay of Week\tNext day\n");
     EXPECT_EQ(ok({"list", "--day", "2030-05-03"}), "");
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"list", "--day", "May 1"}, {"list", "--day"}, {"list", "--category", "a\x1b[2Jb"},
-             {"list", "--category", std::string(21, 'x')}, {"list", "--week", "1"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"list", "--day", "May 1"},
+                                               {"list", "--day"},
+                                               {"list", "--category", "a\x1b[2Jb"},
+                                               {"list", "--category", std::string(21, 'x')},
+                                               {"list", "--week", "1"}}) {
         const CliRun run = cli(bad);
         EXPECT_EQ(run.status, 2) << bad.back();
         EXPECT_EQ(run.out, "") << bad.back();
@@ -154,12 +157,32 @@ TEST_F(TaskCommandsTest, ListOfADayOrACategoryGivesTheScheduleListsTab) {
 }
 
 TEST_F(TaskCommandsTest, ShowOutputGivenBackToAddMakesTheSameTask) {
-    ok({"add", "TaskType=None", "Date=2030-02-03", "Description=Quarterly return", "Category=Tax", "ExceptTime=1",
-        "ExceptTimeBegin=12:00", "ExceptTimeEnd=13:30:15.50", "AdvanceWarnDate=1801-01-01", "AdvanceWarnTime=07:15",
-        "AlarmFile=/usr/share/sounds/bell.wav", "Alarm=1", "Message=Line one\\nC:\\\\path",
-        "ShiftType=Skip (to Next Valid Day)", "LastRunDate=9999-12-31", "LastRunTime=23:59:59.99",
-        "ScheduleType=Custom", "Every=999999", "EveryType=year(s)", "Monday=1", "Every2nd=1", "ExceptHolidays=1",
-        "User=ann", "Path=/tmp/a b", "Command=N/A", "NetworkUser=ann"});
+    ok({"add",
+        "TaskType=None",
+        "Date=2030-02-03",
+        "Description=Quarterly return",
+        "Category=Tax",
+        "ExceptTime=1",
+        "ExceptTimeBegin=12:00",
+        "ExceptTimeEnd=13:30:15.50",
+        "AdvanceWarnDate=1801-01-01",
+        "AdvanceWarnTime=07:15",
+        "AlarmFile=/usr/share/sounds/bell.wav",
+        "Alarm=1",
+        "Message=Line one\\nC:\\\\path",
+        "ShiftType=Skip (to Next Valid Day)",
+        "LastRunDate=9999-12-31",
+        "LastRunTime=23:59:59.99",
+        "ScheduleType=Custom",
+        "Every=999999",
+        "EveryType=year(s)",
+        "Monday=1",
+        "Every2nd=1",
+        "ExceptHolidays=1",
+        "User=ann",
+        "Path=/tmp/a b",
+        "Command=N/A",
+        "NetworkUser=ann"});
     const std::string first = ok({"show", "1"});
     EXPECT_TRUE(hasLine(first, "SCH:Time=23:59:54.99")) << first;
     EXPECT_TRUE(hasLine(first, "SCH:ExceptTimeEnd=13:30:15.50")) << first;
@@ -232,7 +255,9 @@ TEST_F(TaskCommandsTest, OccurrencesReplayTheMonitorAndStoreNothing) {
          {"ScheduleType=Custom", "Every=5", "EveryType=minute(s)", "Date=2021-03-01", "Time=23:50"},
          {"-n", "4"},
          "2021-03-01 23:50:00\n2021-03-01 23:55:00\n2021-03-02 00:00:00\n2021-03-02 00:05:00\n"},
-        {"skip next time", {"Date=2030-01-01", "Time=07:30", "SkipNextTime=1"}, {"-n", "2"},
+        {"skip next time",
+         {"Date=2030-01-01", "Time=07:30", "SkipNextTime=1"},
+         {"-n", "2"},
          "2030-01-01 07:30:00 skipped\n2030-01-02 07:30:00\n"},
         {"a holiday met on the way",
          with(mondays, {"Date=2030-01-07"}),
@@ -336,9 +361,13 @@ TEST_F(TaskCommandsTest, BadInputIsOneLineWithStatusTwoAndWritesNothing) {
 TEST_F(TaskCommandsTest, AStoreThatCannotBeReadIsReportedAndLeftAlone) {
     std::filesystem::create_directories(data());
     std::ofstream(data() / "CM97.TPS") << "not a store\n";
-    const std::vector<std::vector<std::string>> commands = {
-        {"list"}, {"add", "Description=x"}, {"show", "1"}, {"delete", "1"}, {"occurrences", "1"},
-        {"holiday", "list"}, {"holiday", "add", "2026-01-01", "New Year"}};
+    const std::vector<std::vector<std::string>> commands = {{"list"},
+                                                            {"add", "Description=x"},
+                                                            {"show", "1"},
+                                                            {"delete", "1"},
+                                                            {"occurrences", "1"},
+                                                            {"holiday", "list"},
+                                                            {"holiday", "add", "2026-01-01", "New Year"}};
     for (const auto& args : commands) {
         const CliRun run = cli(args);
         EXPECT_EQ(run.status, 2) << args[0];

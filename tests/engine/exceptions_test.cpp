@@ -14,12 +14,8 @@
 namespace cm::test {
 namespace {
 
-std::int32_t ymd(int y, int m, int d) {
-    return Date::fromYmd(y, m, d);
-}
-std::int32_t hm(int h, int m) {
-    return Time::fromHms(h, m);
-}
+std::int32_t ymd(int y, int m, int d) { return Date::fromYmd(y, m, d); }
+std::int32_t hm(int h, int m) { return Time::fromHms(h, m); }
 
 // A task that has just been moved to its date; applying exceptions is the next step.
 ScheduleRecord monthlyOn(std::int32_t date) {

@@ -179,11 +179,11 @@ TEST_F(MonitorResilienceTest, AnAdvanceWarningMarksTheRowAsItIsNow) {
 void renameTaskTable(const std::filesystem::path& store, const char* from, const char* to) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-    sqlite3_create_collation(db, "CMKEY", SQLITE_UTF8, nullptr,
-                             [](void*, int la, const void* a, int lb, const void* b) {
-                                 return std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la))
-                                     .compare(std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
-                             });
+    sqlite3_create_collation(
+        db, "CMKEY", SQLITE_UTF8, nullptr, [](void*, int la, const void* a, int lb, const void* b) {
+            return std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la))
+                .compare(std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+        });
     const std::string sql = std::string("ALTER TABLE ") + from + " RENAME TO " + to;
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);

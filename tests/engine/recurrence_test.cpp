@@ -70,7 +70,8 @@ void stepByStep(ScheduleRecord& t, Moment ref) {
             if (t.date <= ref.date) continue;
             if (!anyBand) return;
             const int day = Date::day(t.date);
-            if ((day <= 28 && bandFlags[(day - 1) / 7 + 1]) || (t.everyLast && Date::month(t.date + 7) != Date::month(t.date)))
+            if ((day <= 28 && bandFlags[(day - 1) / 7 + 1]) ||
+                (t.everyLast && Date::month(t.date + 7) != Date::month(t.date)))
                 return;
         }
     }
@@ -109,10 +110,9 @@ TEST(RecurrenceSteps, JumpsLandWhereSteppingDoes) {
         const char* type;
         const char* unit;
     };
-    const Kind kinds[] = {{"Custom", "minute(s)"}, {"Custom", "hour(s)"},  {"Custom", "day(s)"},
-                          {"Custom", "week(s)"},   {"Custom", "month(s)"}, {"Custom", "year(s)"},
-                          {"Monthly", ""},         {"Yearly", ""},         {"Day of Week", ""},
-                          {"Day of Month", ""},    {"Once", ""}};
+    const Kind kinds[] = {{"Custom", "minute(s)"}, {"Custom", "hour(s)"}, {"Custom", "day(s)"}, {"Custom", "week(s)"},
+                          {"Custom", "month(s)"},  {"Custom", "year(s)"}, {"Monthly", ""},      {"Yearly", ""},
+                          {"Day of Week", ""},     {"Day of Month", ""},  {"Once", ""}};
     const std::int32_t base = Date::fromYmd(2024, 1, 1);
     for (int i = 0; i < 6000; ++i) {
         const Kind& kind = kinds[random() % std::size(kinds)];
@@ -122,11 +122,13 @@ TEST(RecurrenceSteps, JumpsLandWhereSteppingDoes) {
         const bool months = t.everyType == "month(s)" || t.everyType == "year(s)";
         t.every = static_cast<std::int32_t>(random() % 3 == 0 ? random() % (months ? 60 : 5000) : random() % 100);
         // Whole days of minutes or hours: without a time, such steps never get one.
-        if (random() % 10 == 0) t.every = (t.everyType == "hour(s)" ? 24 : 1440) * static_cast<std::int32_t>(1 + random() % 5);
+        if (random() % 10 == 0)
+            t.every = (t.everyType == "hour(s)" ? 24 : 1440) * static_cast<std::int32_t>(1 + random() % 5);
         const int span = std::array{400, 4000, 40000}[random() % 3];
         t.date = random() % 50 == 0 ? Date::kNone : base - static_cast<std::int32_t>(random() % span);
-        if (random() % 2 == 0) t.date = Date::build(static_cast<int>(1 + random() % 12), static_cast<int>(28 + random() % 4),
-                                                    Date::year(std::max(t.date, base - 40000)));
+        if (random() % 2 == 0)
+            t.date = Date::build(static_cast<int>(1 + random() % 12), static_cast<int>(28 + random() % 4),
+                                 Date::year(std::max(t.date, base - 40000)));
         t.time = random() % 10 == 0 ? Time::kNone : static_cast<std::int32_t>(1 + random() % Time::kOneDay);
         for (std::uint8_t* flag : {&t.sunday, &t.monday, &t.tuesday, &t.wednesday, &t.thursday, &t.friday, &t.saturday})
             *flag = random() % 3 == 0;
@@ -151,16 +153,16 @@ TEST(RecurrenceSteps, ExtremeValuesStayOnTheCalendar) {
     const Recurrence recurrence(runtime);
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    const char* types[][2] = {{"Custom", "minute(s)"}, {"Custom", "hour(s)"}, {"Custom", "day(s)"},
+    const char* types[][2] = {{"Custom", "minute(s)"}, {"Custom", "hour(s)"},  {"Custom", "day(s)"},
                               {"Custom", "week(s)"},   {"Custom", "month(s)"}, {"Custom", "year(s)"},
-                              {"Custom", "fortnight"}, {"Monthly", ""},       {"Yearly", ""},
+                              {"Custom", "fortnight"}, {"Monthly", ""},        {"Yearly", ""},
                               {"Day of Week", ""},     {"Day of Month", ""}};
     const std::int32_t everies[] = {kMin, -1, 0, 1, 255, 256, 1441, kMax};
-    const std::int32_t dates[] = {kMin, -1, Date::kNone, Date::firstSupported(), Date::fromYmd(2026, 3, 2),
-                                  Date::lastSupported(), kMax};
+    const std::int32_t dates[] = {
+        kMin, -1, Date::kNone, Date::firstSupported(), Date::fromYmd(2026, 3, 2), Date::lastSupported(), kMax};
     const std::int32_t times[] = {kMin, Time::kNone, Time::kLast, kMax};
-    const Moment refs[] = {{Date::fromYmd(2026, 3, 2), Time::fromHms(12, 0)}, {Date::lastSupported(), Time::kLast},
-                           {kMax, kMax}};
+    const Moment refs[] = {
+        {Date::fromYmd(2026, 3, 2), Time::fromHms(12, 0)}, {Date::lastSupported(), Time::kLast}, {kMax, kMax}};
     for (const auto& type : types)
         for (std::int32_t every : everies)
             for (std::int32_t date : dates)
@@ -182,8 +184,8 @@ TEST(RecurrenceSteps, ExtremeValuesStayOnTheCalendar) {
                             // Whole-day steps pass the reference's date; minute and hour steps its moment.
                             const bool moved = after.date > reference.date || compareMoments(after, reference) > 0;
                             const bool held = after == before || after.date >= Date::lastSupported();
-                            ASSERT_TRUE(moved || held) << type[0] << " " << type[1] << " every " << every
-                                                       << " from " << date << "/" << time << " round " << round;
+                            ASSERT_TRUE(moved || held) << type[0] << " " << type[1] << " every " << every << " from "
+                                                       << date << "/" << time << " round " << round;
                             const std::int32_t from = before.normalized().date;
                             if (from <= Date::lastSupported() && from >= Date::firstSupported()) {
                                 ASSERT_LE(after.date, Date::lastSupported() + 7) << type[0] << " " << type[1];
@@ -207,7 +209,7 @@ TEST(RecurrenceSteps, StepsPastTheCalendarEndOnItsLastMoment) {
         {"hour(s)", std::numeric_limits<std::int32_t>::max(), {Date::lastSupported(), Time::kLast}},
         {"minute(s)", std::numeric_limits<std::int32_t>::max(),
          Moment{start, Time::fromHms(9, 0)}.plusHundredths(std::int64_t{std::numeric_limits<std::int32_t>::max()} *
-                                                            Time::kOneMinute)},
+                                                           Time::kOneMinute)},
         {"day(s)", std::numeric_limits<std::int32_t>::max(), {Date::lastSupported(), Time::fromHms(9, 0)}},
         {"week(s)", std::numeric_limits<std::int32_t>::max(), {Date::lastSupported(), Time::fromHms(9, 0)}},
         {"month(s)", std::numeric_limits<std::int32_t>::max(), {Date::lastSupported(), Time::fromHms(9, 0)}},

@@ -16,12 +16,8 @@ namespace {
 
 using ScheduleWriterTest = ScheduleStoreFixture;
 
-std::int32_t ymd(int y, int m, int d) {
-    return Date::fromYmd(y, m, d);
-}
-std::int32_t hm(int h, int m) {
-    return Time::fromHms(h, m);
-}
+std::int32_t ymd(int y, int m, int d) { return Date::fromYmd(y, m, d); }
+std::int32_t hm(int h, int m) { return Time::fromHms(h, m); }
 
 TEST_F(ScheduleWriterTest, AddScheduleWithNextIdNumbersAfterTheLastId) {
     ScheduleRecord t = task("Once", 2026, 3, 2);
@@ -358,41 +354,40 @@ TEST_P(OtherStationTest, TheRetriedRescheduleLeavesTheOtherStationsVersion) {
     EXPECT_EQ(history[0].description, "Back up the ledger");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScheduleWriter, OtherStationTest,
-    ::testing::Values(
-        StationCase{"edited: moved on with the other station's fields", "Custom",
-                    [](StationTables& s) { return editTask(s, false); },
-                    [](const ScheduleRecord& r) {
-                        EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 3));
-                        EXPECT_EQ(r.description, "Back up the ledger twice");
-                        EXPECT_EQ(r.command, "");
-                        EXPECT_EQ(r.message, "Use the blue disk.");
-                    }},
-        StationCase{"edited and moved: its version stands", "Custom",
-                    [](StationTables& s) { return editTask(s, true); },
-                    [](const ScheduleRecord& r) {
-                        EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 10));
-                        EXPECT_EQ(r.description, "Back up the ledger twice");
-                        EXPECT_EQ(r.lastRunDate, 0);
-                    }},
-        StationCase{"replaced under the same ID", "Custom", replaceTask,
-                    [](const ScheduleRecord& r) {
-                        EXPECT_EQ(r.description, "Water the plants");
-                        EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 2));
-                        EXPECT_EQ(r.command, "");
-                    }},
-        StationCase{"a finished Once task replaced under the same ID", "Once", replaceTask,
-                    [](const ScheduleRecord& r) {
-                        EXPECT_EQ(r.description, "Water the plants");
-                        EXPECT_EQ(r.completed, 0);
-                    }}),
-    [](const ::testing::TestParamInfo<StationCase>& testInfo) {
-        std::string name;
-        for (const char* p = testInfo.param.what; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(ScheduleWriter, OtherStationTest,
+                         ::testing::Values(StationCase{"edited: moved on with the other station's fields", "Custom",
+                                                       [](StationTables& s) { return editTask(s, false); },
+                                                       [](const ScheduleRecord& r) {
+                                                           EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 3));
+                                                           EXPECT_EQ(r.description, "Back up the ledger twice");
+                                                           EXPECT_EQ(r.command, "");
+                                                           EXPECT_EQ(r.message, "Use the blue disk.");
+                                                       }},
+                                           StationCase{"edited and moved: its version stands", "Custom",
+                                                       [](StationTables& s) { return editTask(s, true); },
+                                                       [](const ScheduleRecord& r) {
+                                                           EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 10));
+                                                           EXPECT_EQ(r.description, "Back up the ledger twice");
+                                                           EXPECT_EQ(r.lastRunDate, 0);
+                                                       }},
+                                           StationCase{"replaced under the same ID", "Custom", replaceTask,
+                                                       [](const ScheduleRecord& r) {
+                                                           EXPECT_EQ(r.description, "Water the plants");
+                                                           EXPECT_EQ(r.date, Date::fromYmd(2026, 3, 2));
+                                                           EXPECT_EQ(r.command, "");
+                                                       }},
+                                           StationCase{"a finished Once task replaced under the same ID", "Once",
+                                                       replaceTask,
+                                                       [](const ScheduleRecord& r) {
+                                                           EXPECT_EQ(r.description, "Water the plants");
+                                                           EXPECT_EQ(r.completed, 0);
+                                                       }}),
+                         [](const ::testing::TestParamInfo<StationCase>& testInfo) {
+                             std::string name;
+                             for (const char* p = testInfo.param.what; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace cm::test

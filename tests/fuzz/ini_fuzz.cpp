@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cm::IniText text(original);
     (void)text.find(section, key);
     (void)text.find("Settings", "Debug");
-    if (!cm::IniText::validSection(section) || !cm::IniText::validKey(key) || !cm::IniText::validValue(value))
-        return 0;
+    if (!cm::IniText::validSection(section) || !cm::IniText::validKey(key) || !cm::IniText::validValue(value)) return 0;
 
     // A write sets the key and leaves the text before the changed line alone.
     const std::optional<std::string_view> before = text.find(section, key);

@@ -53,7 +53,8 @@ protected:
         ASSERT_TRUE(m_peerBus.isConnected());
         m_thread.start();
         m_peer.moveToThread(&m_thread);
-        ASSERT_TRUE(m_peerBus.registerObject(QStringLiteral("/Topic"), &m_peer, QDBusConnection::ExportScriptableSlots));
+        ASSERT_TRUE(
+            m_peerBus.registerObject(QStringLiteral("/Topic"), &m_peer, QDBusConnection::ExportScriptableSlots));
         ASSERT_TRUE(m_peerBus.registerService(QString::fromLatin1(kService)));
     }
     void TearDown() override {

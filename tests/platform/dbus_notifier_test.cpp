@@ -62,7 +62,8 @@ class DbusNotifierTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
-        m_serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("chronomate-test-notes"));
+        m_serverBus =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("chronomate-test-notes"));
         ASSERT_TRUE(m_serverBus.isConnected());
         m_thread.start();
         m_server.moveToThread(&m_thread);
@@ -79,9 +80,9 @@ protected:
         QDBusConnection::disconnectFromBus(QStringLiteral("chronomate-test-notes"));
     }
     void emitSignal(const char* name, const QVariantList& arguments) {
-        QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(DbusNotifier::kPath),
-                                                         QString::fromLatin1(DbusNotifier::kInterface),
-                                                         QString::fromLatin1(name));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(QString::fromLatin1(DbusNotifier::kPath),
+                                       QString::fromLatin1(DbusNotifier::kInterface), QString::fromLatin1(name));
         signal.setArguments(arguments);
         ASSERT_TRUE(m_serverBus.send(signal));
     }

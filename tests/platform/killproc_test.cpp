@@ -29,9 +29,8 @@ TEST_F(KillProcTest, EndsEveryProcessOfTheNameAndKillsThoseIgnoringTerm) {
     ChildProcess deaf({"/bin/sh", "-c", "trap '' TERM; exec \"$0\" 60", m_program.string()});
     ChildProcess other({"/bin/sleep", "60"});
     ASSERT_TRUE(polite.started() && deaf.started() && other.started());
-    ASSERT_TRUE(test::waitUntil([&] {
-        return fs::read_symlink("/proc/" + std::to_string(deaf.pid()) + "/exe") == m_program;
-    }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return fs::read_symlink("/proc/" + std::to_string(deaf.pid()) + "/exe") == m_program; }));
 
     EXPECT_EQ(ChildProcess::run({CHRONOMATE_KILLPROC, name()}), 0);
 

@@ -25,9 +25,9 @@ using test::waitUntil;
 // An xterm that writes what is typed into it to a file. UTF-8 mode, so é arrives as UTF-8.
 std::unique_ptr<ChildProcess> startXterm(const std::string& title, const std::string& geometry,
                                          const std::filesystem::path& output) {
-    return std::make_unique<ChildProcess>(std::vector<std::string>{
-        "env", "LC_ALL=C.UTF-8", "xterm", "-u8", "-geometry", geometry, "-T", title, "-e", "sh", "-c",
-        "cat > \"$0\"", output.string()});
+    return std::make_unique<ChildProcess>(std::vector<std::string>{"env", "LC_ALL=C.UTF-8", "xterm", "-u8", "-geometry",
+                                                                   geometry, "-T", title, "-e", "sh", "-c",
+                                                                   "cat > \"$0\"", output.string()});
 }
 
 enum class Desktop { Bare, Openbox };
@@ -38,8 +38,8 @@ bool hasProperty(Display* dpy, Window window, const char* name) {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(dpy, window, XInternAtom(dpy, name, False), 0, 0, False, AnyPropertyType, &type, &format,
-                       &count, &after, &data);
+    XGetWindowProperty(dpy, window, XInternAtom(dpy, name, False), 0, 0, False, AnyPropertyType, &type, &format, &count,
+                       &after, &data);
     if (data != nullptr) XFree(data);
     return type != None;
 }
@@ -169,7 +169,8 @@ TEST_P(X11DesktopTest, ListsOwnWindowsWithTheirUtf8Title) {
     XStoreName(dpy, own, "Latin-1 name");
     const std::string utf8 = "Chronomate \u00d6wn";
     XChangeProperty(dpy, own, XInternAtom(dpy, "_NET_WM_NAME", False), XInternAtom(dpy, "UTF8_STRING", False), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
+                    static_cast<int>(utf8.size()));
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(dpy, own, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -224,7 +225,9 @@ TEST_P(X11DesktopTest, MouseCodesClickAtThePointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, X11DesktopTest, ::testing::Values(Desktop::Bare, Desktop::Openbox),
-                         [](const auto& testInfo) { return testInfo.param == Desktop::Bare ? "NoWindowManager" : "Openbox"; });
+                         [](const auto& testInfo) {
+                             return testInfo.param == Desktop::Bare ? "NoWindowManager" : "Openbox";
+                         });
 
 TEST(X11SessionTest, AClosedDisplayGivesAMessageAndNothingHappens) {
     X11Session session(":4711");

@@ -97,12 +97,9 @@ TEST_F(CalendarTest, MonthsAndYearsWrap) {
         void (Calendar::*move)();
         int wantYear, wantMonth;
     } cases[] = {
-        {2026, 1, &Calendar::previousMonth, 2025, 12},
-        {2026, 12, &Calendar::nextMonth, 2027, 1},
-        {1801, 6, &Calendar::previousYear, 2099, 6},
-        {2099, 6, &Calendar::nextYear, 1801, 6},
-        {1801, 1, &Calendar::previousMonth, 2099, 12},
-        {2099, 12, &Calendar::nextMonth, 1801, 1},
+        {2026, 1, &Calendar::previousMonth, 2025, 12}, {2026, 12, &Calendar::nextMonth, 2027, 1},
+        {1801, 6, &Calendar::previousYear, 2099, 6},   {2099, 6, &Calendar::nextYear, 1801, 6},
+        {1801, 1, &Calendar::previousMonth, 2099, 12}, {2099, 12, &Calendar::nextMonth, 1801, 1},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(std::to_string(t.year) + "-" + std::to_string(t.month));

@@ -300,8 +300,7 @@ TEST_F(ScheduleListTest, CategoryTabAndTheFormRequests) {
 
 TEST_F(ScheduleListTest, MenuGreysRecordEntriesAndScriptingFollowsTheTaskType) {
     open();
-    EXPECT_EQ(list->popupMenuText(),
-              "&Add|~&Edit|~&Delete|-|~Cop&y|-|Reschedule|~Run Now|~Quick Start|-|~&Scripting");
+    EXPECT_EQ(list->popupMenuText(), "&Add|~&Edit|~&Delete|-|~Cop&y|-|Reschedule|~Run Now|~Quick Start|-|~&Scripting");
     task(1, today, Time::fromHms(9, 0), {}, "Display Message");
     task(2, today, Time::fromHms(10, 0), {}, "both");
     list->refresh();

@@ -53,8 +53,8 @@ TEST(SearchServicesTest, ComparisonsFollowTheirOperators) {
         double value, criterion, second;
         bool holds;
     } numbers[] = {
-        {Op::kEqual, 5, 5, 0, true},      {Op::kGreater, 5, 5, 0, false},  {Op::kGreaterOrEqual, 5, 5, 0, true},
-        {Op::kBetween, 5, 9, 1, true},    {Op::kOutside, 5, 1, 9, false},  {Op::kOutside, 10, 1, 9, true},
+        {Op::kEqual, 5, 5, 0, true},       {Op::kGreater, 5, 5, 0, false}, {Op::kGreaterOrEqual, 5, 5, 0, true},
+        {Op::kBetween, 5, 9, 1, true},     {Op::kOutside, 5, 1, 9, false}, {Op::kOutside, 10, 1, 9, true},
         {Op::kLessOrEqual, 4, 5, 0, true}, {Op::kNone, 1, 2, 0, true},
     };
     for (const auto& c : numbers)

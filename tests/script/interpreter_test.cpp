@@ -84,11 +84,17 @@ TEST_F(InterpreterTest, AFailedConditionSkipsToItsEndIf) {
          {ifWindow("Window Exists", "Editor*"), ifTime("Less Than", 86400), inside, endIf, inside, endIf, after},
          false,
          skipped},
-        {"time, greater than a day", {ifTime("Greater Than", 86400), inside, endIf, after}, false,
+        {"time, greater than a day",
+         {ifTime("Greater Than", 86400), inside, endIf, after},
+         false,
          {"If Time Elapsed...", "...End If", "Set Focus", "**End**"}},
-        {"time, less than a day", {ifTime("Less Than", 86400), inside, endIf, after}, false,
+        {"time, less than a day",
+         {ifTime("Less Than", 86400), inside, endIf, after},
+         false,
          {"If Time Elapsed...", "Close Program", "...End If", "Set Focus", "**End**"}},
-        {"time, greater than nothing", {ifTime("Greater Than", 0), inside, endIf, after}, false,
+        {"time, greater than nothing",
+         {ifTime("Greater Than", 0), inside, endIf, after},
+         false,
          {"If Time Elapsed...", "Close Program", "...End If", "Set Focus", "**End**"}},
     };
     std::int32_t task = 10;
@@ -211,8 +217,11 @@ TEST_F(InterpreterTest, DdeExecutesOnAServedChannelAndSkipsAMissingOneSilently) 
 TEST_F(InterpreterTest, DebugModeExplainsEachDecision) {
     ScriptingRecord focus = scriptItem("Set Focus");
     focus.focusOnWindow = "Editor*";
-    const std::vector<ScriptingRecord> script = {focus, ifWindow("Window Exists", "Editor*"), scriptItem("...End If"),
-                                                 waitItem(0, "And", "Editor*"), ifTime("Less Than", 86400),
+    const std::vector<ScriptingRecord> script = {focus,
+                                                 ifWindow("Window Exists", "Editor*"),
+                                                 scriptItem("...End If"),
+                                                 waitItem(0, "And", "Editor*"),
+                                                 ifTime("Less Than", 86400),
                                                  scriptItem("...End If")};
     for (const int debug : {0, 1}) {
         SCOPED_TRACE(debug);

@@ -53,7 +53,8 @@ TEST_F(KeystrokeSenderTest, KeystrokeExamplesAsGroupsInTime) {
     const Case cases[] = {
         {"Dear Sir[ENTER][TAB]x", {"50 text:Dear Si", "100 text:r", "150 key:0xD", "200 key:0x9", "250 text:x"}, 250},
         {"one group however long it is, without brackets" + std::string(150, ' '),
-         {"50 text:one group however long it is, without brackets"}, 50},
+         {"50 text:one group however long it is, without brackets"},
+         50},
         {"[ctrlc]", {"50 key:0x243"}, 50},
         {"[Ctrl C]", {"50 text:Ctrl C"}, 50},
         {"[SHIFTCTRLA]", {"50 text:SHIFTCTRLA"}, 50},
@@ -114,8 +115,8 @@ TEST_F(KeystrokeSenderTest, IntervalAndGroupSizeAreReadForEveryGroup) {
 TEST_F(KeystrokeSenderTest, TrayAnimatesWithTheTipAndIsRestored) {
     sender.setTrayIconQuery([] { return std::string("traya_ico"); });
     sendAll("a[ENTER][TAB][ESC]b");
-    EXPECT_EQ(runtime.trayIcons, (std::vector<std::string>{"tray_ico", "traybr_ico", "trayc_ico", "traydr_ico",
-                                                           "tray_ico", "traya_ico"}));
+    EXPECT_EQ(runtime.trayIcons,
+              (std::vector<std::string>{"tray_ico", "traybr_ico", "trayc_ico", "traydr_ico", "tray_ico", "traya_ico"}));
     EXPECT_EQ(runtime.trayTip, "\"Send Keys\" in progress");
     EXPECT_EQ(runtime.trayTip.size(), 23u);
 }

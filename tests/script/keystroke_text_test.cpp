@@ -10,7 +10,8 @@ namespace cm {
 
 void PrintTo(const SendGroup& g, std::ostream* os) {
     static const char* const kinds[] = {"nothing", "text", "key"};
-    *os << kinds[static_cast<int>(g.kind)] << "(" << (g.kind == SendGroup::Kind::Key ? std::to_string(g.keyCode) : g.text) << ")";
+    *os << kinds[static_cast<int>(g.kind)] << "("
+        << (g.kind == SendGroup::Kind::Key ? std::to_string(g.keyCode) : g.text) << ")";
 }
 
 namespace {
@@ -28,8 +29,9 @@ TEST(KeystrokeText, CutsIntoGroups) {
     const std::string padded = "no brackets at all, however long" + std::string(200, ' ');
     const Case cases[] = {
         {"Dear Sir[ENTER][TAB]x", 7, {text("Dear Si"), text("r"), key(0x0D), key(0x09), text("x")}},
-        {"Dear Sir[ENTER]", 1, {text("D"), text("e"), text("a"), text("r"), text(" "), text("S"), text("i"),
-                                text("r"), key(0x0D)}},
+        {"Dear Sir[ENTER]",
+         1,
+         {text("D"), text("e"), text("a"), text("r"), text(" "), text("S"), text("i"), text("r"), key(0x0D)}},
         {padded, 7, {text("no brackets at all, however long")}},
         {"  x  ", 7, {text("  x")}},
         {"   ", 7, {}},

@@ -139,7 +139,8 @@ protected:
 private:
     void collect() {
         const std::vector<std::string> lines = scriptLog();
-        for (std::size_t i = m_seen; i < lines.size(); ++i) events.push_back(lines[i] + "@" + std::to_string(elapsed()));
+        for (std::size_t i = m_seen; i < lines.size(); ++i)
+            events.push_back(lines[i] + "@" + std::to_string(elapsed()));
         m_seen = lines.size();
     }
 

@@ -9,7 +9,8 @@ using ScriptLoaderTest = ScriptFixture;
 std::vector<std::string> dues(const ScriptQueue& queue, Moment loadedAt) {
     std::vector<std::string> out;
     for (const ScriptEntry& e : queue.entries()) {
-        const std::int64_t h = static_cast<std::int64_t>(e.due.date - loadedAt.date) * Time::kOneDay + e.due.time - loadedAt.time;
+        const std::int64_t h =
+            static_cast<std::int64_t>(e.due.date - loadedAt.date) * Time::kOneDay + e.due.time - loadedAt.time;
         out.push_back(std::string(e.action()) + "@" + std::to_string(h));
     }
     return out;
@@ -32,9 +33,10 @@ TEST_F(ScriptLoaderTest, ItemsAreSpacedByTheDelayAndASecondScriptQueuesBehindThe
     const Moment t0 = clock.current();
     loader.loadTaskScript(7);
     loader.loadTaskScript(8);
-    EXPECT_EQ(dues(queue, t0), (std::vector<std::string>{"Set Focus@240", "Wait@1240", "Wait@1240", "If Time Elapsed...@1240",
-                                                          "...End If@1240", "Close Program@1320", "**End**@1320",
-                                                          "Set Focus@1480", "**End**@1480"}));
+    EXPECT_EQ(dues(queue, t0),
+              (std::vector<std::string>{"Set Focus@240", "Wait@1240", "Wait@1240", "If Time Elapsed...@1240",
+                                        "...End If@1240", "Close Program@1320", "**End**@1320", "Set Focus@1480",
+                                        "**End**@1480"}));
     // The condition's deadline counts from the script's start, not from its own due moment.
     EXPECT_EQ(queue.entries()[3].deadline, t0.plusHundredths(160 + 6000));
     EXPECT_FALSE(queue.entries()[2].deadline) << "an \"Or\" wait sets its deadline when it comes up";
@@ -59,7 +61,8 @@ TEST_F(ScriptLoaderTest, AReadErrorIsShownAndTheEndMarkerStillQueued) {
     scripting.close();
     loader.loadTaskScript(7);
     ASSERT_EQ(runtime.boxes().size(), 1u);
-    EXPECT_EQ(runtime.lastBox().request.text.rfind(ScriptLoader::kReadErrorPrefix, 0), 0u) << runtime.lastBox().request.text;
+    EXPECT_EQ(runtime.lastBox().request.text.rfind(ScriptLoader::kReadErrorPrefix, 0), 0u)
+        << runtime.lastBox().request.text;
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_EQ(queue.front().action(), "**End**");
 }

@@ -56,9 +56,9 @@ TEST(FrameMenus, ToolbarPostsTheMenuEntriesAndLendsListButtons) {
     std::set<std::string_view> listTips;
     for (const ToolbarButton& b : buttons)
         if (b.rule == EnableRule::ListFocus) listTips.insert(b.toolTip);
-    for (std::string_view tip : {"Insert a new Record", "Go to the First Page", "Go to the Prior Page",
-                                 "Go to the Next Page", "Go to the Last Page", "Go to the Prior Record",
-                                 "Go to the Next Record"})
+    for (std::string_view tip :
+         {"Insert a new Record", "Go to the First Page", "Go to the Prior Page", "Go to the Next Page",
+          "Go to the Last Page", "Go to the Prior Record", "Go to the Next Record"})
         EXPECT_TRUE(listTips.count(tip)) << tip;
     EXPECT_EQ(listTips.size(), 10u);
 }

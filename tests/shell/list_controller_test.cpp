@@ -49,7 +49,8 @@ ListDesign windowLookupDesign() {
     d.format = "175L(2)|M~Title~@s70@45R(2)|M~Date~C(0)@d3@80R(2)|M~Time~C(0)@t3@";
     d.fields = {"WL:Title", "WL:Date", "WL:Time"};
     d.tabs = {{"Title", "WL:KeyTitle", {}, {}}, {"By Date", "WL:KeyDate", {}, {}}};
-    d.buttons = {{"&Add", ListAction::Insert}, {"&Edit", ListAction::Change, 0, true}, {"&Delete", ListAction::Delete, 0, true}};
+    d.buttons = {
+        {"&Add", ListAction::Insert}, {"&Edit", ListAction::Change, 0, true}, {"&Delete", ListAction::Delete, 0, true}};
     return d;
 }
 
@@ -276,8 +277,9 @@ TEST_F(WindowListTest, TheLocatorStepsThroughRowsOfTheTypedCharacterOrJumpsToIt)
 
 TEST_F(WindowListTest, ATabWithARangeAndAFilterShowsOnlyItsRecords) {
     ListDesign design = windowLookupDesign();
-    design.tabs.push_back({"Day", "WL:KeyDate", {std::int64_t{kFirstDate + 10}},
-                           [this] { return firstFolded(wl.record().title) <= U'm'; }});
+    design.tabs.push_back({"Day", "WL:KeyDate", {std::int64_t{kFirstDate + 10}}, [this] {
+                               return firstFolded(wl.record().title) <= U'm';
+                           }});
     auto list = openList(std::move(design));
     const auto expected = [](std::int32_t date) {
         std::vector<Title> out;
@@ -328,7 +330,8 @@ protected:
         for (std::int32_t date = 100; date <= 210; date += 10) add(date);
     }
     std::int64_t add(std::int32_t date, std::uint8_t annual = 2) {
-        other.record() = {date, "H" + std::to_string(date), annual == 2 ? static_cast<std::uint8_t>(date / 10 % 2) : annual};
+        other.record() = {date, "H" + std::to_string(date),
+                          annual == 2 ? static_cast<std::uint8_t>(date / 10 % 2) : annual};
         EXPECT_EQ(other.add(), 0) << other.lastError().text;
         return other.recordNumber();
     }

@@ -93,8 +93,8 @@ TEST(ListFormatTest, NewWidthsGoBackOutInTheSameNotation) {
     padded->setWidth(0, 46);
     EXPECT_EQ(padded->text(), "46L~A~");
 
-    EXPECT_FALSE(ListFormat::parse("175L(2)|M~Title~@s70@45R(2)|M~Date~C(0)@d17@80R(2)|M~Time~C(0)@t3@")
-                     ->sameColumns(designed));
+    EXPECT_FALSE(
+        ListFormat::parse("175L(2)|M~Title~@s70@45R(2)|M~Date~C(0)@d17@80R(2)|M~Time~C(0)@t3@")->sameColumns(designed));
     EXPECT_FALSE(ListFormat::parse("175L(2)|M~Title~@s70@")->sameColumns(designed));
 }
 
@@ -115,19 +115,19 @@ TEST(ListFormatTest, DatePicturesTakeTheSetting) {
 
 TEST(ListFormatTest, MalformedTextsAreRefusedWithAReason) {
     const char* const cases[] = {
-        "",                       // no column
-        "L(2)|M~Title~@s70@",     // no width
-        "175",                    // no alignment
-        "175X",                   // not an alignment
-        "175L(2",                 // indent not closed
-        "175L(x)",                // indent not a number
-        "175L|M~Title",           // title not closed
-        "175L~Title~@s70",        // picture not closed
-        "175L#3",                 // field number not closed
-        "175LZ2",                 // style without its number
-        "175L~T~@s70@ 45R",       // a blank between columns
-        "175L~T~@s70@x",          // a stray letter
-        "99999L",                 // width out of range
+        "",                    // no column
+        "L(2)|M~Title~@s70@",  // no width
+        "175",                 // no alignment
+        "175X",                // not an alignment
+        "175L(2",              // indent not closed
+        "175L(x)",             // indent not a number
+        "175L|M~Title",        // title not closed
+        "175L~Title~@s70",     // picture not closed
+        "175L#3",              // field number not closed
+        "175LZ2",              // style without its number
+        "175L~T~@s70@ 45R",    // a blank between columns
+        "175L~T~@s70@x",       // a stray letter
+        "99999L",              // width out of range
     };
     for (const char* text : cases) {
         std::string error;

@@ -35,11 +35,17 @@ TEST(ListThumbTest, TextEntriesSpreadFourCharactersAfterTheCommonPrefix) {
         std::vector<std::pair<int, std::string>> entries;
     };
     const Case cases[] = {
-        {"APPLE", "ZEBRA", 70, ThumbCharset::Capitals,
+        {"APPLE",
+         "ZEBRA",
+         70,
+         ThumbCharset::Capitals,
          {{1, "APPL"}, {2, "AWHJ"}, {50, "MUB"}, {51, "NS"}, {99, "YYJS"}, {100, "ZEBR"}}},
         {"apple", "zebra", 70, ThumbCharset::Capitals, {{1, "APPL"}, {50, "MUB"}, {100, "ZEBR"}}},
         {"Smith", "SMYTHE", 10, ThumbCharset::Capitals, {{1, "SmITH"}, {2, "SmIXQV"}, {100, "SmYTHE"}}},
-        {"2024-01", "hello", 10, ThumbCharset::CapitalsDigitsPunctuation,
+        {"2024-01",
+         "hello",
+         10,
+         ThumbCharset::CapitalsDigitsPunctuation,
          {{1, "2024"}, {50, "=3%\u00A3"}, {100, "HELL"}}},
     };
     for (const Case& c : cases) {
@@ -55,8 +61,7 @@ TEST(ListThumbTest, AHighlightedValueFindsTheFirstEntryAtOrAfterIt) {
     const std::pair<const char*, int> texts[] = {
         {"", 1}, {"appl", 1}, {"APPLE", 2}, {"lueg", 46}, {"LUEGA", 47}, {"MUB", 47}, {"ZEBR", 100}, {"zzz", 100},
     };
-    for (const auto& [value, position] : texts)
-        EXPECT_EQ(text.positionOf(std::string(value)), position) << value;
+    for (const auto& [value, position] : texts) EXPECT_EQ(text.positionOf(std::string(value)), position) << value;
 
     const ThumbTable numbers = ThumbTable::numeric(10, 1000);
     const std::pair<std::int64_t, int> values[] = {{5, 1}, {10, 1}, {11, 2}, {500, 50}, {501, 51}, {5000, 100}};
@@ -78,7 +83,8 @@ TEST(ListThumbTest, NumericEntriesAreInterpolatedInWholeNumbers) {
         const ThumbTable t = ThumbTable::numeric(c.first, c.last);
         EXPECT_FALSE(t.isText());
         for (const auto& [position, value] : c.entries)
-            EXPECT_EQ(std::get<std::int64_t>(t.entry(position)), value) << c.first << ".." << c.last << " at " << position;
+            EXPECT_EQ(std::get<std::int64_t>(t.entry(position)), value)
+                << c.first << ".." << c.last << " at " << position;
     }
 }
 

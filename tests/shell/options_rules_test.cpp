@@ -20,7 +20,7 @@ namespace {
 
 TEST(OptionsDateFormats, DescriptionsAndPictures) {
     const std::vector<std::string_view> dropList = {
-        "Windows Default", "October 31, 1959", "OCT 31,1959", "10/31/59",    "10/31/1959",
+        "Windows Default", "October 31, 1959", "OCT 31,1959", "10/31/59",   "10/31/1959",
         "31 OCT 59",       "31 OCT 1959",      "31/10/59",    "31/10/1959", "Windows Default 2",
     };
     EXPECT_EQ(DateFormatChoices::dropList(), dropList);
@@ -28,8 +28,8 @@ TEST(OptionsDateFormats, DescriptionsAndPictures) {
         EXPECT_EQ(DateFormatChoices::describe(DateFormatChoices::pictureOf(description)), description);
 
     const std::pair<const char*, const char*> pairs[] = {
-        {"d17", "Windows Default"}, {"d3", "OCT 31,1959"}, {"d15", "59/10"}, {"n4b", "Year Only"},
-        {"d18", "Windows Default 2"}, {"t7", "t7"},         {"", ""},
+        {"d17", "Windows Default"},   {"d3", "OCT 31,1959"}, {"d15", "59/10"}, {"n4b", "Year Only"},
+        {"d18", "Windows Default 2"}, {"t7", "t7"},          {"", ""},
     };
     for (const auto& [picture, description] : pairs) {
         EXPECT_EQ(DateFormatChoices::describe(picture), description);
@@ -94,14 +94,30 @@ TEST_F(OptionsTest, OkStoresInOrderInOneBatch) {
     EXPECT_FALSE(table.connection()->inTransaction());
 
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"HistoryExpires", "30"},    {"RemoveUncompleted", "0"},  {"StartUpSchedule", "0"},
-        {"StartUpToDo", "0"},        {"StartUpClipboardSaver", "0"}, {"StartUpContacts", "0"},
-        {"StartUpActive", "1"},      {"StartUpMinimized", "0"},   {"FullSchedule", "0"},
-        {"HideToolbar", "0"},        {"NoTray", "0"},             {"MaximizeOnRun", "0"},
-        {"UseExternalMessage", "0"}, {"MultiUser", "0"},          {"UserID", "Ann"},
-        {"LogEvents", "0"},          {"MonitorClipboard", "0"},   {"UseModalMessage", "0"},
-        {"MaxClipboardEntries", "50"}, {"RepeatAlarmInterval", "5"}, {"ScriptingDelay", "50"},
-        {"BurstSize", "4"},          {"DesktopNotifications", "1"}, {"DateFormat", "d3"},
+        {"HistoryExpires", "30"},
+        {"RemoveUncompleted", "0"},
+        {"StartUpSchedule", "0"},
+        {"StartUpToDo", "0"},
+        {"StartUpClipboardSaver", "0"},
+        {"StartUpContacts", "0"},
+        {"StartUpActive", "1"},
+        {"StartUpMinimized", "0"},
+        {"FullSchedule", "0"},
+        {"HideToolbar", "0"},
+        {"NoTray", "0"},
+        {"MaximizeOnRun", "0"},
+        {"UseExternalMessage", "0"},
+        {"MultiUser", "0"},
+        {"UserID", "Ann"},
+        {"LogEvents", "0"},
+        {"MonitorClipboard", "0"},
+        {"UseModalMessage", "0"},
+        {"MaxClipboardEntries", "50"},
+        {"RepeatAlarmInterval", "5"},
+        {"ScriptingDelay", "50"},
+        {"BurstSize", "4"},
+        {"DesktopNotifications", "1"},
+        {"DateFormat", "d3"},
     };
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(settings.repeatAlarmInterval, 5);

@@ -95,7 +95,7 @@ TEST_F(PlacementTest, UnsavedOrUnreadablePlacementKeepsTheDesign) {
         bool maximized;
     };
     const Case cases[] = {
-        {"", kDesigned, false},  // no section at all
+        {"", kDesigned, false},                                                           // no section at all
         {"[Main]\nXPosit=\nYPosit=\nWidth=\nHeight=\nMaximize=Yes\n", kDesigned, false},  // reset by Options
         {"[Main]\nXPosit=0\nYPosit=10\nWidth=10\nHeight=10\nMaximize=Yes\n", kDesigned, false},
         {"[Main]\nXPosit=12px\nYPosit=10\nWidth=10\nHeight=10\nMaximize=Yes\n", kDesigned, false},

@@ -103,9 +103,9 @@ TEST_F(StartUpTest, FirstStartCreatesTheStoreWritesTheVersionAndLogsStartAndExit
     EXPECT_TRUE(settings.logEvents);
     EXPECT_EQ(windows, std::vector<StartUpWindow>{StartUpWindow::Schedule});  // the default
     EXPECT_TRUE(std::filesystem::exists(m_dir / "CM97.TPS"));
-    for (TableHandle* t : std::initializer_list<TableHandle*>{&startUp.clipboard(), &startUp.configuration(),
-                                                              &startUp.schedule(), &startUp.scripting(),
-                                                              &startUp.windowLookup()})
+    for (TableHandle* t :
+         std::initializer_list<TableHandle*>{&startUp.clipboard(), &startUp.configuration(), &startUp.schedule(),
+                                             &startUp.scripting(), &startUp.windowLookup()})
         EXPECT_TRUE(t->isOpen());
 
     SettingsStore store(startUp.configuration(), runtime, {m_dir.path(), {}});
@@ -142,7 +142,8 @@ TEST_F(StartUpTest, ClosingAFrameThatNeverOpenedSavesNoPlacement) {
 
 TEST(StartUpTimer, PeriodOutsideOneToAHundredBecomesAHundred) {
     const std::pair<int, int> cases[] = {{0, 100}, {1, 1}, {50, 50}, {100, 100}, {101, 100}, {-5, 100}};
-    for (const auto& [requested, expected] : cases) EXPECT_EQ(StartUp::frameTimerPeriod(requested), expected) << requested;
+    for (const auto& [requested, expected] : cases)
+        EXPECT_EQ(StartUp::frameTimerPeriod(requested), expected) << requested;
 }
 
 }  // namespace

@@ -262,7 +262,8 @@ TEST_F(CrashTest, AStoreLockedForAWhileOpensAfterRecoverWithoutAMessage) {
         PersonTable t(personLayout(), kPersonName);
         if (t.open() != 0) _exit(2);
         // Exclusive locking keeps even readers out until this process ends.
-        if (!t.connection()->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Person SET rev = rev")) _exit(2);
+        if (!t.connection()->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Person SET rev = rev"))
+            _exit(2);
         Child::signal(report);
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         _exit(0);

@@ -36,8 +36,7 @@ TEST_F(FormSaveTest, InsertNamesTheDuplicatedKey) {
     FormSave category(categories, FormMode::Insert, reporter, {});
     ASSERT_EQ(category.open(), OpenOutcome::Ready);
     EXPECT_EQ(category.save(), SaveOutcome::StayInForm);
-    EXPECT_EQ(runtime.lastBox().request.text,
-              "Adding this record creates a duplicate entry for the key:Category");
+    EXPECT_EQ(runtime.lastBox().request.text, "Adding this record creates a duplicate entry for the key:Category");
 }
 
 TEST_F(FormSaveTest, ChangeWritesOnlyWhatDiffersAndAsksAfterAFailure) {

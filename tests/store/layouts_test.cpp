@@ -29,15 +29,21 @@ namespace {
 // Bytes the field takes in the fixed part of the record; memos live beside it.
 int fixedBytes(const FieldDef& f) {
     switch (f.type) {
-        case FieldType::Text: return f.width;
-        case FieldType::ZText: return f.width + 1;
+        case FieldType::Text:
+            return f.width;
+        case FieldType::ZText:
+            return f.width + 1;
         case FieldType::Int32:
         case FieldType::Date:
-        case FieldType::Time: return 4;
-        case FieldType::Int16: return 2;
+        case FieldType::Time:
+            return 4;
+        case FieldType::Int16:
+            return 2;
         case FieldType::Byte:
-        case FieldType::Flag: return 1;
-        case FieldType::Memo: return 0;
+        case FieldType::Flag:
+            return 1;
+        case FieldType::Memo:
+            return 0;
     }
     return 0;
 }
@@ -57,11 +63,21 @@ struct Shape {
 
 TEST(LayoutTables, EveryTableHasItsFieldsKeysAndRecordSize) {
     const std::map<std::string, Shape> expected = {
-        {"Schedule", {56, 1, 13, 1080}},     {"Scripting", {23, 0, 1, 1999}},   {"Categories", {1, 0, 1, 20}},
-        {"Todo", {12, 2, 4, 152}},           {"Contact", {16, 1, 9, 394}},      {"ContactCategories", {1, 0, 1, 20}},
-        {"Link", {2, 0, 2, 8}},              {"WindowLookup", {3, 0, 2, 78}},   {"Clipboard", {6, 1, 2, 89}},
-        {"Holidays", {3, 0, 1, 25}},         {"Configuration", {2, 0, 1, 120}}, {"SyncSchedule", {56, 1, 13, 1080}},
-        {"SyncScripting", {23, 0, 1, 1999}}, {"SyncTodo", {12, 2, 4, 152}},     {"TagFile", {4, 0, 2, 20}},
+        {"Schedule", {56, 1, 13, 1080}},
+        {"Scripting", {23, 0, 1, 1999}},
+        {"Categories", {1, 0, 1, 20}},
+        {"Todo", {12, 2, 4, 152}},
+        {"Contact", {16, 1, 9, 394}},
+        {"ContactCategories", {1, 0, 1, 20}},
+        {"Link", {2, 0, 2, 8}},
+        {"WindowLookup", {3, 0, 2, 78}},
+        {"Clipboard", {6, 1, 2, 89}},
+        {"Holidays", {3, 0, 1, 25}},
+        {"Configuration", {2, 0, 1, 120}},
+        {"SyncSchedule", {56, 1, 13, 1080}},
+        {"SyncScripting", {23, 0, 1, 1999}},
+        {"SyncTodo", {12, 2, 4, 152}},
+        {"TagFile", {4, 0, 2, 20}},
         {"TagFileP", {4, 0, 2, 272}},
     };
     ASSERT_EQ(allTables().size(), expected.size());
@@ -122,10 +138,10 @@ TEST(LayoutTables, EveryTableHasItsFieldsKeysAndRecordSize) {
 TEST(LayoutTables, ScheduleKeepsTheRecordOrderWithoutGroupRows) {
     const Layout& l = scheduleLayout();
     const std::vector<std::pair<std::string, int>> positions = {
-        {"SCH:User", 0},           {"SCH:ID", 1},          {"SCH:Sunday", 8},         {"SCH:Saturday", 14},
-        {"SCH:Every", 15},         {"SCH:Date", 23},       {"SCH:AlarmFile", 29},     {"SCH:ExceptionLink", 50},
-        {"SCH:OriginalID", 54},    {"SCH:Message", 55},    {"SCH:DayOfWeekGroup", -1}, {"SCH:Synchonization", -1},
-        {"SCH:EveryOrdinal", -1},  {"SCH:Exceptions", -1},
+        {"SCH:User", 0},          {"SCH:ID", 1},          {"SCH:Sunday", 8},          {"SCH:Saturday", 14},
+        {"SCH:Every", 15},        {"SCH:Date", 23},       {"SCH:AlarmFile", 29},      {"SCH:ExceptionLink", 50},
+        {"SCH:OriginalID", 54},   {"SCH:Message", 55},    {"SCH:DayOfWeekGroup", -1}, {"SCH:Synchonization", -1},
+        {"SCH:EveryOrdinal", -1}, {"SCH:Exceptions", -1},
     };
     for (const auto& [name, index] : positions) EXPECT_EQ(l.fieldIndex(name), index) << name;
     EXPECT_EQ(l.fields[29].type, FieldType::ZText);
@@ -220,16 +236,24 @@ TEST(LayoutKeys, KeysHaveTheirComponentsAndProperties) {
     const std::vector<KeyCase> cases = {
         {&scheduleLayout, "SCH:KeyID", {"SCH:ID"}, true, true, true},
         {&scheduleLayout, "SCH:KeyDateEnabled", {"SCH:Disabled", "SCH:Date", "SCH:Time"}, false, false, true},
-        {&scheduleLayout, "SCH:KeyAdvanced", {"SCH:AdvanceWarned", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"},
-         false, false, true},
+        {&scheduleLayout,
+         "SCH:KeyAdvanced",
+         {"SCH:AdvanceWarned", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"},
+         false,
+         false,
+         true},
         {&scriptingLayout, "SCR:KeyID", {"SCR:ID", "SCR:Sequence"}, true, true, true},
         {&windowLookupLayout, "WL:KeyTitle", {"WL:Title"}, true, false, false},
         {&windowLookupLayout, "WL:KeyDate", {"WL:Date", "WL:Time", "WL:Title"}, false, false, true},
         {&todoLayout, "TDO:KeyDone", {"TDO:Done", "TDO:Priority", "TDO:ToDo"}, false, false, false},
         {&todoLayout, "TDO:KeyToDo", {"TDO:ToDo"}, false, false, false},
         {&todoLayout, "TDO:KeyCategory", {"TDO:Category", "TDO:Priority", "TDO:ToDo"}, false, false, true},
-        {&clipboardLayout, "CLI:KeyClipDate", {"CLI:User", "CLI:ClipKeep", "CLI:ClipDate", "CLI:ClipTime"}, false,
-         false, false},
+        {&clipboardLayout,
+         "CLI:KeyClipDate",
+         {"CLI:User", "CLI:ClipKeep", "CLI:ClipDate", "CLI:ClipTime"},
+         false,
+         false,
+         false},
         {&clipboardLayout, "CLI:KeyClipHash", {"CLI:User", "CLI:ClipHashKey"}, true, false, true},
         {&linkLayout, "L:KeySchedule", {"L:ID", "L:ClientID"}, true, true, true},
         {&linkLayout, "L:KeyClient", {"L:ClientID", "L:ID"}, true, false, true},

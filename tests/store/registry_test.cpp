@@ -28,14 +28,17 @@ protected:
         const TableSql& sql = probe.sql();
         std::string ddl = "CREATE TABLE s (rec INTEGER PRIMARY KEY, rev INTEGER NOT NULL DEFAULT 0";
         for (std::size_t i = 0; i < scheduleLayout().fields.size(); ++i)
-            if (scheduleLayout().fields[i].name != "SCH:OriginalID") ddl += ", " + sql.columnDefinition(static_cast<int>(i));
+            if (scheduleLayout().fields[i].name != "SCH:OriginalID")
+                ddl += ", " + sql.columnDefinition(static_cast<int>(i));
         ASSERT_TRUE(c->exec(ddl + ")", &error)) << error.text;
-        ASSERT_TRUE(c->exec("CREATE TABLE _layouts (name TEXT PRIMARY KEY, version INTEGER); "
-                            "INSERT INTO _layouts VALUES ('s', 4)", &error));
+        ASSERT_TRUE(
+            c->exec("CREATE TABLE _layouts (name TEXT PRIMARY KEY, version INTEGER); "
+                    "INSERT INTO _layouts VALUES ('s', 4)",
+                    &error));
         for (int i = 1; i <= rows; ++i)
             ASSERT_TRUE(c->exec("INSERT INTO s (ID, Description, Category, Date, Message) VALUES (" +
-                                std::to_string(duplicateIds ? 1 : i) + ", 'Task " + std::to_string(i) +
-                                "', 'Work', " + std::to_string(80000 + i) + ", 'memo " + std::to_string(i) + "')"));
+                                std::to_string(duplicateIds ? 1 : i) + ", 'Task " + std::to_string(i) + "', 'Work', " +
+                                std::to_string(80000 + i) + ", 'memo " + std::to_string(i) + "')"));
     }
 
     std::vector<std::string> backups() const {
@@ -54,11 +57,20 @@ TEST_F(RegistryTest, RegisterTablesDeclaresTheCatalogInOrder) {
     EXPECT_EQ(manager.driver(), "Tps");
     EXPECT_EQ(manager.skipped(), std::vector<std::string>{"AllFiles"});
     const std::vector<std::tuple<std::string, std::string, int>> expected = {
-        {"CAT", "Categories", 2},   {"CLI", "Clipboard", 3},     {"CF", "Configuration", 1},
-        {"C_", "Contact", 2},       {"CC", "ContactCategories", 2}, {"HOL", "Holidays", 2},
-        {"L", "Link", 2},           {"SCH", "Schedule", 5},      {"SCR", "Scripting", 4},
-        {"SSch", "SyncSchedule", 1}, {"SScr", "SyncScripting", 1}, {"STdo", "SyncTodo", 1},
-        {"TDO", "Todo", 4},         {"WL", "WindowLookup", 2},
+        {"CAT", "Categories", 2},
+        {"CLI", "Clipboard", 3},
+        {"CF", "Configuration", 1},
+        {"C_", "Contact", 2},
+        {"CC", "ContactCategories", 2},
+        {"HOL", "Holidays", 2},
+        {"L", "Link", 2},
+        {"SCH", "Schedule", 5},
+        {"SCR", "Scripting", 4},
+        {"SSch", "SyncSchedule", 1},
+        {"SScr", "SyncScripting", 1},
+        {"STdo", "SyncTodo", 1},
+        {"TDO", "Todo", 4},
+        {"WL", "WindowLookup", 2},
     };
     ASSERT_EQ(manager.registrations().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -79,8 +91,7 @@ TEST_F(RegistryTest, FirstRunCreatesEveryTableOnFirstUse) {
     EXPECT_TRUE(runtime.boxes().empty());
     EXPECT_FALSE(runtime.endedWith);
     std::size_t tables = 0;
-    for (const auto& e : std::filesystem::directory_iterator(m_dir.path()))
-        tables += e.path().extension() == ".TPS";
+    for (const auto& e : std::filesystem::directory_iterator(m_dir.path())) tables += e.path().extension() == ".TPS";
     EXPECT_EQ(tables, 1u);  // all of them in CM97.TPS
 }
 
@@ -145,9 +156,11 @@ TEST_F(RegistryTest, AStoreThatReusedRecordNumbersIsRebuiltOnceKeepingEveryNumbe
         }
         StoreError error;
         auto c = schedule.maintenanceConnection(error);
-        ASSERT_TRUE(c->exec("INSERT INTO s (rec, ID, Description) VALUES (3, 1, 'Three'), (7, 2, 'Seven'), (9, 3, 'Nine');"
-                            "DELETE FROM s WHERE rec = 9;"
-                            "INSERT INTO Script (rec, ID, Sequence) VALUES (4, 1, 1)", &error))
+        ASSERT_TRUE(
+            c->exec("INSERT INTO s (rec, ID, Description) VALUES (3, 1, 'Three'), (7, 2, 'Seven'), (9, 3, 'Nine');"
+                    "DELETE FROM s WHERE rec = 9;"
+                    "INSERT INTO Script (rec, ID, Sequence) VALUES (4, 1, 1)",
+                    &error))
             << error.text;
     }
     ScheduleTable t(scheduleLayout(), "cm97\\!s");

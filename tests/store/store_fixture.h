@@ -34,18 +34,13 @@ inline const Layout& personLayout() {
         l.prefix = "PER";
         l.version = 1;
         l.fields = {
-            field<&R::name>("PER:Name", FieldType::Text, 10),
-            field<&R::number>("PER:Number", FieldType::Int32),
-            field<&R::city>("PER:City", FieldType::Text, 20),
-            field<&R::date>("PER:Date", FieldType::Date),
-            field<&R::flag>("PER:Flag", FieldType::Flag),
-            field<&R::notes>("PER:Notes", FieldType::Memo, 100),
+            field<&R::name>("PER:Name", FieldType::Text, 10), field<&R::number>("PER:Number", FieldType::Int32),
+            field<&R::city>("PER:City", FieldType::Text, 20), field<&R::date>("PER:Date", FieldType::Date),
+            field<&R::flag>("PER:Flag", FieldType::Flag),     field<&R::notes>("PER:Notes", FieldType::Memo, 100),
         };
         l.keys = {
-            {"PER:KeyNumber", {1}, true, true, true, "By Number"},
-            {"PER:KeyName", {0}, false, false, true, ""},
-            {"PER:KeyNameAll", {0}, false, false, false, ""},
-            {"PER:KeyCityDate", {2, 3}, false, false, true, ""},
+            {"PER:KeyNumber", {1}, true, true, true, "By Number"}, {"PER:KeyName", {0}, false, false, true, ""},
+            {"PER:KeyNameAll", {0}, false, false, false, ""},      {"PER:KeyCityDate", {2, 3}, false, false, true, ""},
             {"PER:KeyFlagDate", {4, 3}, false, false, true, ""},
         };
         return l;

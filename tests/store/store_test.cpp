@@ -38,7 +38,8 @@ TEST_F(StoreTest, DeclaredNamesShareOneStoreFileIgnoringCase) {
     EXPECT_EQ(a.open(), 52);
     EXPECT_TRUE(a.lastError().ok());
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(m_dir.path())) files.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(m_dir.path()))
+        files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files.front(), "CM97.TPS");  // the new store, beside its WAL files
 

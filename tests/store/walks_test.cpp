@@ -39,10 +39,10 @@ TEST_F(WalkTest, KeysOrderCaseInsensitivelyTieByRecordAndLeaveOutBlanks) {
     };
     const Case cases[] = {
         {"PER:KeyNumber", {1, 2, 3, 4, 5, 6}},
-        {"PER:KeyName", {2, 6, 1, 3, 5}},             // Müller and MÜLLER fold alike; blank left out
-        {"PER:KeyNameAll", {4, 2, 6, 1, 3, 5}},       // blank included, first
-        {"PER:KeyCityDate", {5, 3, 6, 1}},            // Aachen; bonn/BONN at 10 by record; Bonn 20
-        {"PER:KeyFlagDate", {3, 6, 1, 5}},            // (0,10); (1,10) (1,20) (1,30); (0,0) left out
+        {"PER:KeyName", {2, 6, 1, 3, 5}},        // Müller and MÜLLER fold alike; blank left out
+        {"PER:KeyNameAll", {4, 2, 6, 1, 3, 5}},  // blank included, first
+        {"PER:KeyCityDate", {5, 3, 6, 1}},       // Aachen; bonn/BONN at 10 by record; Bonn 20
+        {"PER:KeyFlagDate", {3, 6, 1, 5}},       // (0,10); (1,10) (1,20) (1,30); (0,0) left out
     };
     for (const Case& c : cases) {
         EXPECT_EQ(walk(t, c.key), c.order) << c.key;
@@ -106,7 +106,8 @@ TEST_F(WalkTest, KeyValuesAreTheBuffersComponentsAsStored) {
     t.clear();
     t.record().city = "Köln       ";
     t.record().date = 12;
-    EXPECT_EQ(t.keyValues(t.keyIndex("PER:KeyCityDate")), (std::vector<FieldValue>{std::string("Köln"), std::int64_t{12}}));
+    EXPECT_EQ(t.keyValues(t.keyIndex("PER:KeyCityDate")),
+              (std::vector<FieldValue>{std::string("Köln"), std::int64_t{12}}));
     t.record().name = "Abcdefghijklmn";
     EXPECT_EQ(t.keyValues(t.keyIndex("PER:KeyName")), (std::vector<FieldValue>{std::string("Abcdefghij")}));
     EXPECT_TRUE(t.keyValues(99).empty());
@@ -147,8 +148,14 @@ TEST_F(WalkTest, WalksFromValuesAfterRecordsAndWithinRanges) {
         {"range from after it", "PER:KeyCityDate", {s("bonn")}, From::Values, {s("Zürich")}, 0, {}, {1, 6, 3}},
         {"range after a record", "PER:KeyCityDate", {s("bonn")}, From::After, {s("bonn"), n(10)}, rec3, {6, 1}, {}},
         {"range on every component", "PER:KeyCityDate", {s("bonn"), n(10)}, From::Start, {}, 0, {3, 6}, {6, 3}},
-        {"full range after a record", "PER:KeyCityDate", {s("bonn"), n(10)}, From::After, {s("bonn"), n(10)}, rec3,
-         {6}, {}},
+        {"full range after a record",
+         "PER:KeyCityDate",
+         {s("bonn"), n(10)},
+         From::After,
+         {s("bonn"), n(10)},
+         rec3,
+         {6},
+         {}},
         {"range keeps blanks out", "PER:KeyFlagDate", {n(0)}, From::Start, {}, 0, {3}, {3}},
         {"range of nothing", "PER:KeyName", {s("Nobody")}, From::Start, {}, 0, {}, {}},
     };
@@ -157,9 +164,15 @@ TEST_F(WalkTest, WalksFromValuesAfterRecordsAndWithinRanges) {
         t.setRange(key, c.range);
         for (bool forward : {true, false}) {
             switch (c.from) {
-            case From::Start: ASSERT_EQ(t.set(key), 0); break;
-            case From::Values: ASSERT_EQ(t.setFrom(key, c.values), 0); break;
-            case From::After: ASSERT_EQ(t.setAfter(key, c.values, c.rec), 0); break;
+                case From::Start:
+                    ASSERT_EQ(t.set(key), 0);
+                    break;
+                case From::Values:
+                    ASSERT_EQ(t.setFrom(key, c.values), 0);
+                    break;
+                case From::After:
+                    ASSERT_EQ(t.setAfter(key, c.values, c.rec), 0);
+                    break;
             }
             std::vector<std::int32_t> seen;
             while ((forward ? t.next() : t.previous()) == 0) seen.push_back(t.record().number);
@@ -290,7 +303,7 @@ TEST_F(WalkTest, WatchedPutFailsWhenAnotherHandleChangedTheRow) {
     EXPECT_EQ(t.record().city, "Berlin");
     t.record().city = "Paris";
     EXPECT_EQ(t.put(), 0);
-    EXPECT_EQ(t.put(), 0);  // its own puts do not count as changes by others
+    EXPECT_EQ(t.put(), 0);      // its own puts do not count as changes by others
     EXPECT_EQ(other.put(), 0);  // without a watch the last put wins
 }
 

@@ -11,7 +11,9 @@ class FakeClock final : public Clock {
 public:
     FakeClock() = default;
     explicit FakeClock(Moment m) : m_now(m) {}
-    FakeClock(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) { set(year, month, day, hour, minute, second); }
+    FakeClock(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+        set(year, month, day, hour, minute, second);
+    }
 
     Moment current() const override { return m_now; }
     void set(Moment m) { m_now = m; }

@@ -35,7 +35,9 @@ public:
     void setStatusText(int zone, std::string_view text) override { statusZones[zone] = std::string(text); }
     void setTrayTip(std::string_view tip) override { trayTip = tip; }
     void setTrayIcon(std::string_view iconName) override { trayIcons.emplace_back(iconName); }
-    void postEvent(int event, std::string_view windowName) override { postedEvents.push_back({event, std::string(windowName)}); }
+    void postEvent(int event, std::string_view windowName) override {
+        postedEvents.push_back({event, std::string(windowName)});
+    }
     void showHelp(std::string_view topic) override { helpTopics.emplace_back(topic); }
     void beep() override { ++beeps; }
     void setBusy(bool on) override { busy = on; }

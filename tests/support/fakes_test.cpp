@@ -10,7 +10,8 @@ namespace {
 TEST(FakeRuntimeTest, AnswersInOrderThenDefaults) {
     FakeRuntime rt;
     rt.answerNext(Button::No);
-    MessageBoxRequest ask{"Run it now?", "Confirm Task", MessageIcon::Question, kButtonsYesNo, Button::No, Owner::Frame};
+    MessageBoxRequest ask{"Run it now?", "Confirm Task", MessageIcon::Question,
+                          kButtonsYesNo, Button::No,     Owner::Frame};
     MessageBoxRequest ok{"Saved", "Info", MessageIcon::Information, kButtonOk, Button::None, Owner::Window};
     EXPECT_EQ(rt.messageBox(ask), Button::No);
     EXPECT_EQ(rt.messageBox(ask), Button::No);  // default button

@@ -102,7 +102,8 @@ public:
         return true;
     }
     bool notifyWithActions(const std::string& title, const std::string& body,
-                           const std::vector<NotificationAction>& offered, NotificationActionHandler onAction) override {
+                           const std::vector<NotificationAction>& offered,
+                           NotificationActionHandler onAction) override {
         actions = offered;
         handler = std::move(onAction);
         return notify(title, body);

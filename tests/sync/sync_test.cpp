@@ -34,7 +34,7 @@ struct Task {
 
 // What a side's store holds, for comparing before and after.
 struct State {
-    std::vector<Task> tasks;  // by SCH:ID
+    std::vector<Task> tasks;        // by SCH:ID
     std::vector<TodoRecord> todos;  // by text
 
     std::vector<std::string> commandsOf(const std::string& description) const {
@@ -77,7 +77,8 @@ ScheduleRecord task(const std::string& description, const std::string& command, 
     return r;
 }
 
-TodoRecord todo(const std::string& text, std::int32_t changeDate, std::int32_t changeTime, const std::string& notes = "") {
+TodoRecord todo(const std::string& text, std::int32_t changeDate, std::int32_t changeTime,
+                const std::string& notes = "") {
     TodoRecord t;
     t.toDo = text;
     t.category = "Home";
@@ -260,7 +261,9 @@ TEST_F(SyncTest, TheLaterCopyOfATaskWinsAndEqualStampsGoToTheIncomingOne) {
         Side from, to;
         add(from, task("Backup", "from-a", 80100, 500), 1);
         for (std::size_t i = 0; i < c.locals.size(); ++i)
-            add(to, task("Backup", "local-" + std::to_string(i), c.locals[i].date, c.locals[i].time, c.locals[i].category), 2);
+            add(to,
+                task("Backup", "local-" + std::to_string(i), c.locals[i].date, c.locals[i].time, c.locals[i].category),
+                2);
         ScheduleRecord otherType = task("Backup", "other-type", 80000, 0);
         otherType.taskType = "Run Program";
         add(to, otherType, 1);  // another task type is another task
@@ -271,7 +274,9 @@ TEST_F(SyncTest, TheLaterCopyOfATaskWinsAndEqualStampsGoToTheIncomingOne) {
         std::erase(commands, "other-type");
         EXPECT_EQ(commands, c.commands);
         for (const Task& t : s.tasks)
-            EXPECT_EQ(t.scripts.size(), t.record.command == "from-a" ? 1u : t.record.command == "other-type" ? 1u : 2u)
+            EXPECT_EQ(t.scripts.size(), t.record.command == "from-a"       ? 1u
+                                        : t.record.command == "other-type" ? 1u
+                                                                           : 2u)
                 << t.record.command;
     }
 }
@@ -387,8 +392,9 @@ TEST_F(SyncTest, AHostileOrDamagedFileIsRefusedAndChangesNothing) {
         {"an extra column", "ALTER TABLE s ADD COLUMN Extra TEXT", "does not have the columns"},
         {"a missing column", "ALTER TABLE todo DROP COLUMN Notes", "does not have the columns"},
         {"an unknown table", "CREATE TABLE payload (x)", "unknown table"},
-        {"a generated column", "ALTER TABLE todo DROP COLUMN Notes; "
-                               "ALTER TABLE todo ADD COLUMN Notes TEXT AS (printf('%.*c', 4000, 'x'))",
+        {"a generated column",
+         "ALTER TABLE todo DROP COLUMN Notes; "
+         "ALTER TABLE todo ADD COLUMN Notes TEXT AS (printf('%.*c', 4000, 'x'))",
          "generated columns"},
         {"a huge memo", "UPDATE s SET Message = printf('%.*c', 100000, 'x')", "longer or other"},
         {"a long text", "UPDATE scr SET KeyStrokes = printf('%.*c', 256, 'x')", "longer or other"},

@@ -55,8 +55,10 @@ private slots:
         dir = std::make_unique<test::TempDir>();
         StoreFiles::setDataFolder(dir->path());
         runtime = test::FakeRuntime();
-        seed = std::make_unique<Table<CategoryRecord>>(categoriesLayout(), std::string(findTable("Categories")->declaredName));
-        tasks = std::make_unique<Table<ScheduleRecord>>(scheduleLayout(), std::string(findTable("Schedule")->declaredName));
+        seed = std::make_unique<Table<CategoryRecord>>(categoriesLayout(),
+                                                       std::string(findTable("Categories")->declaredName));
+        tasks =
+            std::make_unique<Table<ScheduleRecord>>(scheduleLayout(), std::string(findTable("Schedule")->declaredName));
         QVERIFY(openOrCreateTable(*seed, runtime));
         QVERIFY(openOrCreateTable(*tasks, runtime));
     }

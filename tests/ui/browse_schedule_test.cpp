@@ -42,10 +42,9 @@ class BrowseScheduleTest : public QObject {
     const std::int32_t today = Date::fromYmd(2026, 3, 4);
 
     BrowseScheduleServices services() {
-        return BrowseScheduleServices{
-            ScheduleFormServices{runtime, clock, &sound, settings, dir->path() / "cm98.INI",
-                                 dir->path() / "POSITION.INI"},
-            nullptr, nullptr, &timers};
+        return BrowseScheduleServices{ScheduleFormServices{runtime, clock, &sound, settings, dir->path() / "cm98.INI",
+                                                           dir->path() / "POSITION.INI"},
+                                      nullptr, nullptr, &timers};
     }
 
     void add(std::int32_t id, std::int32_t date, int hour, std::string category = {}, std::uint8_t skip = 0) {
@@ -90,7 +89,8 @@ private slots:
         runtime = test::FakeRuntime();
         settings = Settings{};
         settings.dateFormat = "d6";
-        seed = std::make_unique<Table<ScheduleRecord>>(scheduleLayout(), std::string(findTable("Schedule")->declaredName));
+        seed =
+            std::make_unique<Table<ScheduleRecord>>(scheduleLayout(), std::string(findTable("Schedule")->declaredName));
         QVERIFY(openOrCreateTable(*seed, runtime));
     }
     void cleanup() {
@@ -110,7 +110,8 @@ private slots:
         auto w = open();
         QCOMPARE(w->windowTitle(), QString("View Schedule - ann"));
         QStringList headers, tabs, buttons;
-        for (int c = 0; c < w->model()->columnCount(); ++c) headers << w->model()->headerData(c, Qt::Horizontal).toString();
+        for (int c = 0; c < w->model()->columnCount(); ++c)
+            headers << w->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{"", "Date", "Time", "Category", "Description", "Task Type", "Schedule Type"}));
         for (int i = 0; i < w->tabBar()->count(); ++i) tabs << w->tabBar()->tabText(i);
         QCOMPARE(tabs, (QStringList{"04/03/2026", "All by Date", "All by Category", "Selected"}));
@@ -185,7 +186,8 @@ private slots:
         w->show();
         QCOMPARE(w->windowTitle(), QString("Browse Schedule by Category"));
         QStringList headers;
-        for (int c = 0; c < w->model()->columnCount(); ++c) headers << w->model()->headerData(c, Qt::Horizontal).toString();
+        for (int c = 0; c < w->model()->columnCount(); ++c)
+            headers << w->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{"Description", "Date", "Time", "Task Type", "Schedule Type"}));
         QCOMPARE(cells(*w, 0), (QStringList{"Task 1", "Task 2"}));
         QTest::mouseClick(button(w.get(), "addButton"), Qt::LeftButton);
@@ -196,7 +198,8 @@ private slots:
 
     void screenshots() {
         const char* categories[] = {"Work", "Home", "Errands"};
-        for (int i = 0; i < 24; ++i) add(i + 1, today + i % 3 - (i % 5 == 0 ? 0 : 1), 7 + i % 12, categories[i % 3], i % 7 == 0);
+        for (int i = 0; i < 24; ++i)
+            add(i + 1, today + i % 3 - (i % 5 == 0 ? 0 : 1), 7 + i % 12, categories[i % 3], i % 7 == 0);
         settings.fullSchedule = true;
         auto w = open();
         w->controller().highlight(2);

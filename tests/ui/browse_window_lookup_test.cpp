@@ -29,11 +29,36 @@ namespace {
 using Field = WindowLookupForm::Field;
 
 constexpr const char* kTitles[] = {
-    "Untitled - Notepad", "Calculator", "Inbox - Mail", "Terminal - bash", "Downloads", "Settings",
-    "Music Player", "Weekly report.odt - LibreOffice Writer", "Calendar", "Chronomate 98 1.6a",
-    "Archive Manager", "Budget 2026.ods", "Photos", "System Monitor", "Text Editor", "Videos",
-    "Maps", "Contacts", "Backups", "Clocks", "Disks", "Fonts", "Help", "Image Viewer", "Logs",
-    "Passwords and Keys", "Remote Desktop", "Screenshot", "Software Update", "Weather",
+    "Untitled - Notepad",
+    "Calculator",
+    "Inbox - Mail",
+    "Terminal - bash",
+    "Downloads",
+    "Settings",
+    "Music Player",
+    "Weekly report.odt - LibreOffice Writer",
+    "Calendar",
+    "Chronomate 98 1.6a",
+    "Archive Manager",
+    "Budget 2026.ods",
+    "Photos",
+    "System Monitor",
+    "Text Editor",
+    "Videos",
+    "Maps",
+    "Contacts",
+    "Backups",
+    "Clocks",
+    "Disks",
+    "Fonts",
+    "Help",
+    "Image Viewer",
+    "Logs",
+    "Passwords and Keys",
+    "Remote Desktop",
+    "Screenshot",
+    "Software Update",
+    "Weather",
 };
 
 QString highlightedTitle(const ListWindow& w) {
@@ -101,7 +126,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Browse the Window Lookup File"));
         QVERIFY(!w->windowIcon().isNull());
         QStringList headers, buttons;
-        for (int c = 0; c < w->model()->columnCount(); ++c) headers << w->model()->headerData(c, Qt::Horizontal).toString();
+        for (int c = 0; c < w->model()->columnCount(); ++c)
+            headers << w->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{"Title", "Date", "Time"}));
         for (int i = 0; w->button(i); ++i) buttons << w->button(i)->text();
         QCOMPARE(buttons, (QStringList{"&Add", "&Edit", "&Delete", "Cl&ose"}));

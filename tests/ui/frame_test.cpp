@@ -86,7 +86,8 @@ private slots:
         MainWindow frame;
         bool queued = true;
         int emptied = 0;
-        frame.setScriptControl({[&queued] { return queued; }, [&queued, &emptied] {
+        frame.setScriptControl({[&queued] { return queued; },
+                                [&queued, &emptied] {
                                     queued = false;
                                     ++emptied;
                                 }});

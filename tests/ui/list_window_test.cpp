@@ -73,9 +73,7 @@ private:
     WarningReporter m_reporter;
 };
 
-QString cell(const ListWindow& w, int row, int column = 0) {
-    return w.model()->index(row, column).data().toString();
-}
+QString cell(const ListWindow& w, int row, int column = 0) { return w.model()->index(row, column).data().toString(); }
 
 QString titleNumber(int n) { return QString("Title %1").arg(n, 2, 10, QChar('0')); }
 
@@ -150,7 +148,8 @@ private slots:
         QCOMPARE(model.columnCount(), 3);
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("Title"));
         QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QString("Date"));
-        QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+        QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                     Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
         QCOMPARE(model.index(0, 0).data().toString(), QString("Title 01"));
         QCOMPARE(model.index(0, 2).data().toString(), QString("02/01/2026"));

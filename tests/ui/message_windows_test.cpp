@@ -93,9 +93,12 @@ class MessageWindowsTest : public QObject {
 
     QWidget* openKind(MessageWindowKind kind, const TaskMessage& message) {
         switch (kind) {
-            case MessageWindowKind::Child: return openShowMessage(message, services(), area.get());
-            case MessageWindowKind::Modal: return openModalMessage(message, services(), nullptr);
-            case MessageWindowKind::Reply: return openReplyMessage(message, services(), nullptr);
+            case MessageWindowKind::Child:
+                return openShowMessage(message, services(), area.get());
+            case MessageWindowKind::Modal:
+                return openModalMessage(message, services(), nullptr);
+            case MessageWindowKind::Reply:
+                return openReplyMessage(message, services(), nullptr);
         }
         return nullptr;
     }

@@ -109,7 +109,8 @@ private slots:
 
     void toDoListShowsTabsButtonsAndTheFormBindsItsRules() {
         seed(categoriesLayout(), std::vector<CategoryRecord>{{"General"}, {"Home"}});
-        seed(todoLayout(), std::vector<TodoRecord>{item("Paint the fence", 3, "Home"), item("File taxes", 1, "General")});
+        seed(todoLayout(),
+             std::vector<TodoRecord>{item("Paint the fence", 3, "Home"), item("File taxes", 1, "General")});
         settings.multiUser = true;
         settings.userId = "alice";
 

@@ -78,8 +78,8 @@ private slots:
             << unsigned(cm::kButtonsYesNo) << Button::No << 0 << cm::Owner::Window << Button::No;
         QTest::newRow("retry-cancel") << unsigned(cm::kButtonsRetryCancel) << Button::None << 0 << cm::Owner::Frame
                                       << Button::Retry;
-        QTest::newRow("cancel clicked") << unsigned(cm::kButtonsYesNoCancel) << Button::Yes
-                                        << int(QMessageBox::Cancel) << cm::Owner::Frame << Button::Cancel;
+        QTest::newRow("cancel clicked") << unsigned(cm::kButtonsYesNoCancel) << Button::Yes << int(QMessageBox::Cancel)
+                                        << cm::Owner::Frame << Button::Cancel;
     }
 
     void messageBoxAnswers() {
@@ -225,11 +225,10 @@ private slots:
     }
 
     void iconsResolveByTheProgramsNames() {
-        const char* names[] = {"CLOCK.ICO",   "tray_ico",     "traybr_ico", "trayc_ico",     "traydr_ico",
-                               "0PRG.ICO",    "0MSG.ICO",     "VIEWSCHD.ICO", "0TODO.ICO",   "~done.ico",
-                               "~notdone.ico", "~skip.ico",   "~disabled.ico", "~check.ico", "insert",
-                               "change",      "delete",       "first",      "prior_page",    "prior",
-                               "next",        "next_page",    "last",       "help"};
+        const char* names[] = {"CLOCK.ICO",     "tray_ico",     "traybr_ico", "trayc_ico", "traydr_ico",   "0PRG.ICO",
+                               "0MSG.ICO",      "VIEWSCHD.ICO", "0TODO.ICO",  "~done.ico", "~notdone.ico", "~skip.ico",
+                               "~disabled.ico", "~check.ico",   "insert",     "change",    "delete",       "first",
+                               "prior_page",    "prior",        "next",       "next_page", "last",         "help"};
         for (const char* name : names) {
             const QImage image = cm::programIcon(name).pixmap(24, 24).toImage();
             QVERIFY2(!image.isNull(), name);

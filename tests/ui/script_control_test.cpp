@@ -85,7 +85,7 @@ private slots:
         settings.startUpContacts = settings.startUpClipboardSaver = settings.startUpToDo = true;
         openStartUpWindows(frame, StartUp::startUpWindows(settings));
         QCOMPARE(opened, (std::vector<FrameCommand>{FrameCommand::Contacts, FrameCommand::ToDoList,
-                                                   FrameCommand::ViewSchedule}));
+                                                    FrameCommand::ViewSchedule}));
     }
 };
 

@@ -47,8 +47,8 @@ class SearchScheduleWindowTest : public QObject {
     FindPrompts findPrompts;
 
     ScheduleFormServices services() {
-        return ScheduleFormServices{runtime, clock, &sound, settings, dir->path() / "cm98.INI",
-                                    dir->path() / "POSITION.INI"};
+        return ScheduleFormServices{
+            runtime, clock, &sound, settings, dir->path() / "cm98.INI", dir->path() / "POSITION.INI"};
     }
 
     void add(std::int32_t id, std::string description) {
@@ -82,7 +82,8 @@ private slots:
         StoreFiles::setDataFolder(dir->path());
         runtime = test::FakeRuntime();
         settings.dateFormat = "d6";
-        seed = std::make_unique<Table<ScheduleRecord>>(scheduleLayout(), std::string(findTable("Schedule")->declaredName));
+        seed =
+            std::make_unique<Table<ScheduleRecord>>(scheduleLayout(), std::string(findTable("Schedule")->declaredName));
         QVERIFY(openOrCreateTable(*seed, runtime));
     }
     void cleanup() {
@@ -136,7 +137,8 @@ private slots:
         QSignalSpy ended(w.data(), &SearchScheduleWindow::ended);
         type(child<QLineEdit>(w, "descriptionField"), "bank");
         QTest::mouseClick(child<QPushButton>(w, "beginSearchButton"), Qt::LeftButton);
-        while (timers.fireNext()) {}
+        while (timers.fireNext()) {
+        }
         QCOMPARE(w->windowTitle(), QString("Search the Schedule"));
         QCOMPARE(child<QPushButton>(w, "searchTypeButton")->text(), QString("&Edit This"));
         QCOMPARE(child<QPushButton>(w, "beginSearchButton")->text(), QString("&Find Next"));

@@ -74,7 +74,8 @@ private slots:
             QCOMPARE(t->create(), 0);
             QCOMPARE(t->open(), 0);
         }
-        store = std::make_unique<SettingsStore>(*config, runtime, SettingsFiles{dir->path(), dir->path() / "system.ini"});
+        store =
+            std::make_unique<SettingsStore>(*config, runtime, SettingsFiles{dir->path(), dir->path() / "system.ini"});
         housekeeping = std::make_unique<Housekeeping>(runtime, *schedule, *todo, deleter, dir->path());
         settings = Settings{};
         store->loadSettings(settings);
@@ -116,8 +117,8 @@ private slots:
         QCOMPARE(dates->currentText(), QString("OCT 31,1959"));
 
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            const bool interactive = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-                                     qobject_cast<QComboBox*>(w);
+            const bool interactive =
+                qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w);
             if (interactive && w->parentWidget()->inherits("QAbstractSpinBox") == false)
                 QVERIFY2(!w->objectName().isEmpty(), qPrintable(w->metaObject()->className()));
         }

@@ -26,7 +26,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QString("Synchronize"));
-        QCOMPARE(window.findChild<QLabel*>("textLine1")->text(), QString("This option allows to securely synchronize two"));
+        QCOMPARE(window.findChild<QLabel*>("textLine1")->text(),
+                 QString("This option allows to securely synchronize two"));
         QCOMPARE(window.findChild<QLabel*>("textLine2")->text(), QString("Chronomate databases.  You can write to"));
         QCOMPARE(window.findChild<QLabel*>("textLine3")->text(),
                  QString("or read from a file that can be located on a floppy"));

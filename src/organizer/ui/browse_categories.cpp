@@ -71,8 +71,7 @@ SelectCategories* SelectCategories::create(Runtime& runtime, std::filesystem::pa
     return window;
 }
 
-SelectCategories::SelectCategories(Runtime& runtime, std::filesystem::path positionIni, bool selecting,
-                                   QWidget* parent)
+SelectCategories::SelectCategories(Runtime& runtime, std::filesystem::path positionIni, bool selecting, QWidget* parent)
     : ListWindow(runtime, std::move(positionIni), parent),
       m_table(categoriesLayout(), categoriesName()),
       m_use(std::make_unique<TableUse>(m_table, runtime)),

@@ -26,8 +26,7 @@ BrowseContactCategories* BrowseContactCategories::create(Runtime& runtime, std::
     return window;
 }
 
-BrowseContactCategories::BrowseContactCategories(Runtime& runtime, std::filesystem::path positionIni,
-                                                 QWidget* parent)
+BrowseContactCategories::BrowseContactCategories(Runtime& runtime, std::filesystem::path positionIni, QWidget* parent)
     : ListWindow(runtime, positionIni, parent),
       m_runtime(runtime),
       m_table(contactCategoriesLayout(), contactCategoriesName()),
@@ -39,8 +38,7 @@ BrowseContactCategories::BrowseContactCategories(Runtime& runtime, std::filesyst
     setup.caption = ContactCategoryList::kBrowseCaption;
     setup.helpTopic = kHelpTopic;
     setup.lines = kLines;
-    build(std::make_unique<ListController>(m_table, ContactCategoryList::browseDesign(), m_reporter),
-          std::move(setup));
+    build(std::make_unique<ListController>(m_table, ContactCategoryList::browseDesign(), m_reporter), std::move(setup));
 }
 
 BrowseContactCategories::~BrowseContactCategories() { delete m_form; }
@@ -64,8 +62,8 @@ SelectContactCategories* SelectContactCategories::create(Runtime& runtime, std::
     return window;
 }
 
-SelectContactCategories::SelectContactCategories(Runtime& runtime, std::filesystem::path positionIni,
-                                                 bool selecting, QWidget* parent)
+SelectContactCategories::SelectContactCategories(Runtime& runtime, std::filesystem::path positionIni, bool selecting,
+                                                 QWidget* parent)
     : ListWindow(runtime, std::move(positionIni), parent),
       m_table(contactCategoriesLayout(), contactCategoriesName()),
       m_use(std::make_unique<TableUse>(m_table, runtime)),
@@ -76,8 +74,7 @@ SelectContactCategories::SelectContactCategories(Runtime& runtime, std::filesyst
     setup.caption = ContactCategoryList::kSelectCaption;
     setup.helpTopic = kHelpTopic;
     setup.lines = kLines;
-    build(std::make_unique<ListController>(m_table, ContactCategoryList::selectDesign(), m_reporter),
-          std::move(setup));
+    build(std::make_unique<ListController>(m_table, ContactCategoryList::selectDesign(), m_reporter), std::move(setup));
     controller().setButtonAllowed(ContactCategoryList::kSelect, selecting);
 }
 
@@ -91,8 +88,7 @@ void SelectContactCategories::otherButton(int id) {
     close();
 }
 
-std::optional<ContactCategoryRecord> SelectContactCategories::pick(Runtime& runtime,
-                                                                   std::filesystem::path positionIni,
+std::optional<ContactCategoryRecord> SelectContactCategories::pick(Runtime& runtime, std::filesystem::path positionIni,
                                                                    QWidget* parent) {
     std::unique_ptr<SelectContactCategories> window(create(runtime, std::move(positionIni), true, parent));
     if (!window) return std::nullopt;

@@ -62,8 +62,8 @@ void BrowseContacts::openForm(FormMode mode, std::int64_t recordNumber) {
         runInsert(ContactRecord{});
         return;
     }
-    runForm(mode, recordNumber, std::make_unique<ContactForm>(mode, recordNumber, ContactRecord{}, m_runtime, m_lastSaved),
-            m_form);
+    runForm(mode, recordNumber,
+            std::make_unique<ContactForm>(mode, recordNumber, ContactRecord{}, m_runtime, m_lastSaved), m_form);
 }
 
 void BrowseContacts::otherButton(int id) {
@@ -73,7 +73,8 @@ void BrowseContacts::otherButton(int id) {
             if (controller().rereadHighlighted()) runInsert(m_table.record());
             return;
         case ContactList::kClipboardId:
-            if (controller().rereadHighlighted()) m_runtime.setClipboardText(ContactList::clipboardText(m_table.record()));
+            if (controller().rereadHighlighted())
+                m_runtime.setClipboardText(ContactList::clipboardText(m_table.record()));
             return;
         case ContactList::kPickId:
             if (const auto picked = m_picker()) {

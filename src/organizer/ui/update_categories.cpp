@@ -18,7 +18,7 @@ namespace cm {
 namespace {
 // The field is as wide as the longest name the store keeps, plus room for the caret.
 constexpr int kNameCharacters = CategoryForm::kWidth + 2;
-}
+}  // namespace
 
 UpdateCategories::UpdateCategories(std::unique_ptr<CategoryForm> form, std::filesystem::path positionIni,
                                    QWidget* parent)

@@ -29,9 +29,9 @@ constexpr int kLeftColumnFields = 6;
 constexpr int kMemoLines = 8;
 constexpr int kFieldCharacters = 22;
 constexpr const char* kFieldNames[] = {
-    "lastNameField",     "firstNameField", "addressLine1Field", "addressLine2Field",   "addressLine3Field",
-    "postalCodeField",   "workdayPhoneField", "homeEveningPhoneField", "faxField", "otherPhoneField",
-    "emailField",        "webSiteField",   "contactCategoryField",
+    "lastNameField",   "firstNameField",    "addressLine1Field",     "addressLine2Field", "addressLine3Field",
+    "postalCodeField", "workdayPhoneField", "homeEveningPhoneField", "faxField",          "otherPhoneField",
+    "emailField",      "webSiteField",      "contactCategoryField",
 };
 // The hidden tab's list of linked tasks.
 constexpr const char* kRelatedColumns[] = {"Date", "Time", "Description"};
@@ -193,7 +193,8 @@ bool UpdateContacts::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_QuoteLeft && (key->modifiers() & Qt::ControlModifier)) {
             for (int i = 0; i < ContactForm::kFields; ++i) {
                 const auto f = static_cast<Field>(i);
-                const bool inField = watched == field(f) || (f == Field::ContactCategory && watched == m_category->lineEdit());
+                const bool inField =
+                    watched == field(f) || (f == Field::ContactCategory && watched == m_category->lineEdit());
                 if (!inField) continue;
                 if (m_form->ditto(f)) setText(f, qs(m_form->text(f)));
                 return true;

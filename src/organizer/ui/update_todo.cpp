@@ -89,9 +89,9 @@ UpdateTodo::UpdateTodo(std::unique_ptr<TodoForm> form, std::filesystem::path pos
     m_notes = memo("notesField", TodoForm::kNotesTab);
     m_resolution = memo("resolutionField", TodoForm::kResolutionTab);
 
-    for (QWidget* w : {static_cast<QWidget*>(m_toDo), static_cast<QWidget*>(m_priority),
-                       static_cast<QWidget*>(m_category), static_cast<QWidget*>(m_done),
-                       static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_time)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_toDo), static_cast<QWidget*>(m_priority), static_cast<QWidget*>(m_category),
+          static_cast<QWidget*>(m_done), static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_time)})
         w->installEventFilter(this);
     connect(m_done, &QCheckBox::toggled, this, [this](bool checked) {
         if (m_showing) return;

@@ -61,7 +61,8 @@ LaunchResult failure(int error) { return {false, 0, error, std::strerror(error)}
 
 void applyPriority(pid_t pid, ProcessPriority priority) {
     if (priority == ProcessPriority::Normal) return;
-    const int nice = priority == ProcessPriority::Low ? PosixProcessLauncher::kLowNice : PosixProcessLauncher::kHighNice;
+    const int nice =
+        priority == ProcessPriority::Low ? PosixProcessLauncher::kLowNice : PosixProcessLauncher::kHighNice;
     // Without the privilege to raise priority the child simply keeps ours.
     (void)setpriority(PRIO_PROCESS, static_cast<id_t>(pid), nice);
 }

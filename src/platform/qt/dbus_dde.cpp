@@ -29,10 +29,9 @@ bool validObjectPath(const QString& path) {
 DbusDde::DbusDde(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
 bool DbusDde::hasOwner(const QString& service) {
-    QDBusMessage query = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                        QStringLiteral("/org/freedesktop/DBus"),
-                                                        QStringLiteral("org.freedesktop.DBus"),
-                                                        QStringLiteral("NameHasOwner"));
+    QDBusMessage query =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     query << service;
     const QDBusMessage reply = m_bus.call(query, QDBus::Block, kOwnerQueryTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&

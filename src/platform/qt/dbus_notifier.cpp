@@ -17,8 +17,8 @@ DbusNotifier::DbusNotifier(QString applicationName, QDBusConnection bus, QObject
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) { m_owned = !newOwner.isEmpty(); });
     // Any sender: the server answers from its own unique name.
-    m_bus.connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface), QStringLiteral("ActionInvoked"),
-                  this, SLOT(actionInvoked(uint, QString)));
+    m_bus.connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+                  QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
     m_bus.connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
                   QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint, uint)));
     askBus(QStringLiteral("NameHasOwner"), m_owned);
@@ -26,9 +26,9 @@ DbusNotifier::DbusNotifier(QString applicationName, QDBusConnection bus, QObject
 }
 
 void DbusNotifier::askBus(const QString& method, std::optional<bool>& answer) {
-    QDBusMessage query = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                        QStringLiteral("/org/freedesktop/DBus"),
-                                                        QStringLiteral("org.freedesktop.DBus"), method);
+    QDBusMessage query =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), method);
     const bool ownerQuery = method == QLatin1String("NameHasOwner");
     if (ownerQuery) query << QString::fromLatin1(kService);
     auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(query), this);

@@ -44,14 +44,14 @@ bool QtSound::play(const std::string& file) {
     // that it stopped; the next play of the same file finds it and lets it go.
     connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
         switch (effect->status()) {
-        case QSoundEffect::Ready:
-            if (!effect->isPlaying()) effect->play();
-            break;
-        case QSoundEffect::Error:
-            retire(effect);
-            break;
-        default:
-            break;
+            case QSoundEffect::Ready:
+                if (!effect->isPlaying()) effect->play();
+                break;
+            case QSoundEffect::Error:
+                retire(effect);
+                break;
+            default:
+                break;
         }
     });
     connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
@@ -87,4 +87,3 @@ int QtSound::activeCount() const {
 }
 
 }  // namespace cm
-

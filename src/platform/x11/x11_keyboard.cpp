@@ -52,12 +52,18 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
 unsigned long keysymForCharacter(char32_t cp) {
     switch (cp) {
         case '\n':
-        case '\r': return XK_Return;
-        case '\t': return XK_Tab;
-        case '\b': return XK_BackSpace;
-        case 0x1B: return XK_Escape;
-        case 0x20AC: return XK_EuroSign;
-        default: break;
+        case '\r':
+            return XK_Return;
+        case '\t':
+            return XK_Tab;
+        case '\b':
+            return XK_BackSpace;
+        case 0x1B:
+            return XK_Escape;
+        case 0x20AC:
+            return XK_EuroSign;
+        default:
+            break;
     }
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return NoSymbol;
     if (cp <= 0xFF) return cp;  // Latin-1 keysyms equal their code points
@@ -184,7 +190,8 @@ X11Keyboard::~X11Keyboard() { giveBackIdleSpareKeys(true); }
 namespace {
 
 // The keys that put a set of real modifiers into effect.
-void addModifierKeys(const Layout& layout, unsigned int mods, std::vector<KeyCode>& hold, std::vector<KeyCode>& toggle) {
+void addModifierKeys(const Layout& layout, unsigned int mods, std::vector<KeyCode>& hold,
+                     std::vector<KeyCode>& toggle) {
     for (int mod = 0; mod < kModifierCount; ++mod) {
         if ((mods & (1u << mod)) == 0) continue;
         const KeyCode key = layout.modifierKey(mod);
@@ -239,7 +246,8 @@ std::optional<unsigned char> X11Keyboard::spareKeyFor(unsigned long keysym) {
         XkbDescPtr xkb = layout.xkb();
         for (int c = xkb->max_key_code; c >= xkb->min_key_code && !code; --c) {
             const auto key = static_cast<KeyCode>(c);
-            const bool ours = std::any_of(m_spare.begin(), m_spare.end(), [&](const SpareKey& s) { return s.keycode == key; });
+            const bool ours =
+                std::any_of(m_spare.begin(), m_spare.end(), [&](const SpareKey& s) { return s.keycode == key; });
             if (!ours && layout.hasNoSymbols(key)) code = key;
         }
     }
@@ -297,7 +305,8 @@ void X11Keyboard::sendStroke(const Stroke& stroke) {
     for (const KeyCode code : stroke.toggle) tap(code);
     for (const KeyCode code : stroke.hold) XTestFakeKeyEvent(dpy, code, True, CurrentTime);
     tap(stroke.keycode);
-    for (auto it = stroke.hold.rbegin(); it != stroke.hold.rend(); ++it) XTestFakeKeyEvent(dpy, *it, False, CurrentTime);
+    for (auto it = stroke.hold.rbegin(); it != stroke.hold.rend(); ++it)
+        XTestFakeKeyEvent(dpy, *it, False, CurrentTime);
     for (const KeyCode code : stroke.toggle) tap(code);
     XSync(dpy, False);
 }
@@ -365,13 +374,26 @@ bool X11Keyboard::pressKey(int keyCode) {
 
     // Left, right and middle; the "2" forms (5, 6, 7) click twice. X numbers the right button 3.
     switch (virtualKey) {
-        case 1: click(Button1, 1, mods); return true;
-        case 2: click(Button3, 1, mods); return true;
-        case 3: click(Button2, 1, mods); return true;
-        case 5: click(Button1, 2, mods); return true;
-        case 6: click(Button3, 2, mods); return true;
-        case 7: click(Button2, 2, mods); return true;
-        default: break;
+        case 1:
+            click(Button1, 1, mods);
+            return true;
+        case 2:
+            click(Button3, 1, mods);
+            return true;
+        case 3:
+            click(Button2, 1, mods);
+            return true;
+        case 5:
+            click(Button1, 2, mods);
+            return true;
+        case 6:
+            click(Button3, 2, mods);
+            return true;
+        case 7:
+            click(Button2, 2, mods);
+            return true;
+        default:
+            break;
     }
 
     const unsigned long keysym = keysymForVirtualKey(virtualKey);
@@ -389,62 +411,117 @@ unsigned long X11Keyboard::keysymForVirtualKey(int virtualKey) {
     if (virtualKey >= 0x60 && virtualKey <= 0x69) return XK_KP_0 + (virtualKey - 0x60);
     if (virtualKey >= 0x70 && virtualKey <= 0x87) return XK_F1 + (virtualKey - 0x70);
     switch (virtualKey) {
-        case 0x08: return XK_BackSpace;
-        case 0x09: return XK_Tab;
-        case 0x0C: return XK_Clear;
-        case 0x0D: return XK_Return;
-        case 0x10: return XK_Shift_L;
-        case 0x11: return XK_Control_L;
-        case 0x12: return XK_Alt_L;
-        case 0x13: return XK_Pause;
-        case 0x14: return XK_Caps_Lock;
-        case 0x1B: return XK_Escape;
-        case 0x20: return XK_space;
-        case 0x21: return XK_Prior;
-        case 0x22: return XK_Next;
-        case 0x23: return XK_End;
-        case 0x24: return XK_Home;
-        case 0x25: return XK_Left;
-        case 0x26: return XK_Up;
-        case 0x27: return XK_Right;
-        case 0x28: return XK_Down;
-        case 0x29: return XK_Select;
-        case 0x2A: return XK_Print;
-        case 0x2B: return XK_Execute;
-        case 0x2C: return XK_Print;
-        case 0x2D: return XK_Insert;
-        case 0x2E: return XK_Delete;
-        case 0x2F: return XK_Help;
-        case 0x5B: return XK_Super_L;
-        case 0x5C: return XK_Super_R;
-        case 0x5D: return XK_Menu;
-        case 0x6A: return XK_KP_Multiply;
-        case 0x6B: return XK_KP_Add;
-        case 0x6C: return XK_KP_Separator;
-        case 0x6D: return XK_KP_Subtract;
-        case 0x6E: return XK_KP_Decimal;
-        case 0x6F: return XK_KP_Divide;
-        case 0x90: return XK_Num_Lock;
-        case 0x91: return XK_Scroll_Lock;
-        case 0xA0: return XK_Shift_L;
-        case 0xA1: return XK_Shift_R;
-        case 0xA2: return XK_Control_L;
-        case 0xA3: return XK_Control_R;
-        case 0xA4: return XK_Alt_L;
-        case 0xA5: return XK_Alt_R;
+        case 0x08:
+            return XK_BackSpace;
+        case 0x09:
+            return XK_Tab;
+        case 0x0C:
+            return XK_Clear;
+        case 0x0D:
+            return XK_Return;
+        case 0x10:
+            return XK_Shift_L;
+        case 0x11:
+            return XK_Control_L;
+        case 0x12:
+            return XK_Alt_L;
+        case 0x13:
+            return XK_Pause;
+        case 0x14:
+            return XK_Caps_Lock;
+        case 0x1B:
+            return XK_Escape;
+        case 0x20:
+            return XK_space;
+        case 0x21:
+            return XK_Prior;
+        case 0x22:
+            return XK_Next;
+        case 0x23:
+            return XK_End;
+        case 0x24:
+            return XK_Home;
+        case 0x25:
+            return XK_Left;
+        case 0x26:
+            return XK_Up;
+        case 0x27:
+            return XK_Right;
+        case 0x28:
+            return XK_Down;
+        case 0x29:
+            return XK_Select;
+        case 0x2A:
+            return XK_Print;
+        case 0x2B:
+            return XK_Execute;
+        case 0x2C:
+            return XK_Print;
+        case 0x2D:
+            return XK_Insert;
+        case 0x2E:
+            return XK_Delete;
+        case 0x2F:
+            return XK_Help;
+        case 0x5B:
+            return XK_Super_L;
+        case 0x5C:
+            return XK_Super_R;
+        case 0x5D:
+            return XK_Menu;
+        case 0x6A:
+            return XK_KP_Multiply;
+        case 0x6B:
+            return XK_KP_Add;
+        case 0x6C:
+            return XK_KP_Separator;
+        case 0x6D:
+            return XK_KP_Subtract;
+        case 0x6E:
+            return XK_KP_Decimal;
+        case 0x6F:
+            return XK_KP_Divide;
+        case 0x90:
+            return XK_Num_Lock;
+        case 0x91:
+            return XK_Scroll_Lock;
+        case 0xA0:
+            return XK_Shift_L;
+        case 0xA1:
+            return XK_Shift_R;
+        case 0xA2:
+            return XK_Control_L;
+        case 0xA3:
+            return XK_Control_R;
+        case 0xA4:
+            return XK_Alt_L;
+        case 0xA5:
+            return XK_Alt_R;
         // The punctuation keys of a US keyboard, by the symbol they carry there.
-        case 0xBA: return XK_semicolon;
-        case 0xBB: return XK_equal;
-        case 0xBC: return XK_comma;
-        case 0xBD: return XK_minus;
-        case 0xBE: return XK_period;
-        case 0xBF: return XK_slash;
-        case 0xC0: return XK_grave;
-        case 0xDB: return XK_bracketleft;
-        case 0xDC: return XK_backslash;
-        case 0xDD: return XK_bracketright;
-        case 0xDE: return XK_apostrophe;
-        default: return NoSymbol;
+        case 0xBA:
+            return XK_semicolon;
+        case 0xBB:
+            return XK_equal;
+        case 0xBC:
+            return XK_comma;
+        case 0xBD:
+            return XK_minus;
+        case 0xBE:
+            return XK_period;
+        case 0xBF:
+            return XK_slash;
+        case 0xC0:
+            return XK_grave;
+        case 0xDB:
+            return XK_bracketleft;
+        case 0xDC:
+            return XK_backslash;
+        case 0xDD:
+            return XK_bracketright;
+        case 0xDE:
+            return XK_apostrophe;
+        default:
+            return NoSymbol;
     }
 }
 

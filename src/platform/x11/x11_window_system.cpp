@@ -26,8 +26,8 @@ std::vector<unsigned long> longProperty(Display* dpy, Window w, Atom property, A
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> values;
-    if (XGetWindowProperty(dpy, w, property, 0, 1L << 16, False, type, &actualType, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(dpy, w, property, 0, 1L << 16, False, type, &actualType, &format, &count, &after, &data) ==
+            Success &&
         data != nullptr) {
         if (actualType == type && format == 32) {
             const auto* longs = reinterpret_cast<const unsigned long*>(data);
@@ -45,8 +45,8 @@ std::optional<std::string> textProperty(Display* dpy, Window w, Atom property, A
     unsigned long after = 0;
     unsigned char* data = nullptr;
     std::optional<std::string> text;
-    if (XGetWindowProperty(dpy, w, property, 0, 1L << 16, False, type, &actualType, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(dpy, w, property, 0, 1L << 16, False, type, &actualType, &format, &count, &after, &data) ==
+            Success &&
         data != nullptr) {
         if (actualType == type && format == 8) text.emplace(reinterpret_cast<const char*>(data), count);
         XFree(data);

@@ -41,9 +41,7 @@ BrowseHolidays::BrowseHolidays(Runtime& runtime, std::string datePicture, std::f
     build(std::make_unique<ListController>(m_table, HolidayList::design(m_datePicture), m_reporter), std::move(setup));
 }
 
-BrowseHolidays::~BrowseHolidays() {
-    delete m_form;
-}
+BrowseHolidays::~BrowseHolidays() { delete m_form; }
 
 void BrowseHolidays::run(Runtime& runtime, std::string datePicture, std::filesystem::path positionIni,
                          QWidget* parent) {

@@ -117,10 +117,9 @@ void BrowseSchedule::openForm(FormMode mode, std::int64_t recordNumber) {
 }
 
 void BrowseSchedule::pickDay() {
-    const std::int32_t day =
-        CalendarWindow::pickDate(m_services.form.runtime, m_services.form.clock, m_browser->selectedDay(),
-                                 ScheduleForm::kCalendarTitle, Calendar::kNoFilter, std::nullopt,
-                                 m_services.form.positionIni, this);
+    const std::int32_t day = CalendarWindow::pickDate(
+        m_services.form.runtime, m_services.form.clock, m_browser->selectedDay(), ScheduleForm::kCalendarTitle,
+        Calendar::kNoFilter, std::nullopt, m_services.form.positionIni, this);
     // Closed without a choice: the calendar gives the day it started on, and nothing changes.
     if (day == m_browser->selectedDay()) return;
     m_browser->pickDay(day);
@@ -170,9 +169,8 @@ void BrowseSchedule::search() {
     if (!m_searchWindow) return;
     // A task edited from the search stays highlighted where the tab shows it; the marks of a
     // select or unselect search show on the "Selected" tab after the refresh.
-    connect(m_searchWindow, &SearchScheduleWindow::ended, this, [this](bool completed, qint64 record) {
-        formEnded(FormMode::Change, completed, record);
-    });
+    connect(m_searchWindow, &SearchScheduleWindow::ended, this,
+            [this](bool completed, qint64 record) { formEnded(FormMode::Change, completed, record); });
 }
 
 bool BrowseSchedule::event(QEvent* event) {

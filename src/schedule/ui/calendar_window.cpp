@@ -119,10 +119,22 @@ CalendarWindow::CalendarWindow(Runtime& runtime, const Clock& clock, std::int32_
     layout->addLayout(closeRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(priorMonth, &QPushButton::clicked, this, [this] { m_calendar.previousMonth(); showMonth(); });
-    connect(nextMonth, &QPushButton::clicked, this, [this] { m_calendar.nextMonth(); showMonth(); });
-    connect(priorYear, &QPushButton::clicked, this, [this] { m_calendar.previousYear(); showMonth(); });
-    connect(nextYear, &QPushButton::clicked, this, [this] { m_calendar.nextYear(); showMonth(); });
+    connect(priorMonth, &QPushButton::clicked, this, [this] {
+        m_calendar.previousMonth();
+        showMonth();
+    });
+    connect(nextMonth, &QPushButton::clicked, this, [this] {
+        m_calendar.nextMonth();
+        showMonth();
+    });
+    connect(priorYear, &QPushButton::clicked, this, [this] {
+        m_calendar.previousYear();
+        showMonth();
+    });
+    connect(nextYear, &QPushButton::clicked, this, [this] {
+        m_calendar.nextYear();
+        showMonth();
+    });
     connect(m_month, &QLineEdit::editingFinished, this, &CalendarWindow::takeMonth);
     connect(m_year, &QLineEdit::editingFinished, this, &CalendarWindow::takeYear);
     connect(closeButton, &QPushButton::clicked, this, &CalendarWindow::reject);

@@ -61,11 +61,12 @@ constexpr std::string_view kRangeTitle = "Range";
 constexpr std::string_view kRangeFrom = "From:";
 constexpr std::string_view kRangeTo = "To:";
 constexpr const char* kFieldNames[kSearchFieldCount] = {
-    "taskTypeGroup", "categoryList", "descriptionField", "commandField", "startInField", "messageField",
-    "scheduleTypeGroup", "every1stBox", "every2ndBox", "every3rdBox", "every4thBox", "everyLastBox",
-    "sundayBox", "mondayBox", "tuesdayBox", "wednesdayBox", "thursdayBox", "fridayBox", "saturdayBox",
-    "everyField", "everyTypeGroup", "dateField", "timeField", "skipNextBox", "warnDateField", "warnTimeField",
-    "alarmBox", "wavField", "warnBox", "userSkipBox", "disableBox",
+    "taskTypeGroup",     "categoryList",  "descriptionField", "commandField", "startInField", "messageField",
+    "scheduleTypeGroup", "every1stBox",   "every2ndBox",      "every3rdBox",  "every4thBox",  "everyLastBox",
+    "sundayBox",         "mondayBox",     "tuesdayBox",       "wednesdayBox", "thursdayBox",  "fridayBox",
+    "saturdayBox",       "everyField",    "everyTypeGroup",   "dateField",    "timeField",    "skipNextBox",
+    "warnDateField",     "warnTimeField", "alarmBox",         "wavField",     "warnBox",      "userSkipBox",
+    "disableBox",
 };
 
 std::string declared(std::string_view table) { return std::string(findTable(table)->declaredName); }
@@ -78,8 +79,8 @@ std::vector<std::string_view> list(const std::array<std::string_view, N>& a) {
 }  // namespace
 
 SearchMode QtSearchPrompts::chooseSearchMode(std::int16_t, std::int64_t marked) {
-    QMessageBox box(QMessageBox::Question, qs(SearchSchedule::kCaption),
-                    qs(kModeQuestion) + QString::number(marked), QMessageBox::NoButton, m_owner);
+    QMessageBox box(QMessageBox::Question, qs(SearchSchedule::kCaption), qs(kModeQuestion) + QString::number(marked),
+                    QMessageBox::NoButton, m_owner);
     box.setObjectName("searchModeBox");
     QPushButton* find = box.addButton(QStringLiteral("&Find"), QMessageBox::AcceptRole);
     QPushButton* select = box.addButton(QStringLiteral("&Select"), QMessageBox::AcceptRole);
@@ -134,8 +135,8 @@ bool QtSearchPrompts::askRange(std::string_view, std::string& first, std::string
     return true;
 }
 
-SearchScheduleWindow* SearchScheduleWindow::start(const ScheduleFormServices& services, Timers& timers,
-                                                  QWidget* parent, SearchPrompts* prompts) {
+SearchScheduleWindow* SearchScheduleWindow::start(const ScheduleFormServices& services, Timers& timers, QWidget* parent,
+                                                  SearchPrompts* prompts) {
     auto* window = new SearchScheduleWindow(services, timers, parent, prompts);
     if (!window->m_search) {
         delete window;
@@ -160,10 +161,10 @@ SearchScheduleWindow::SearchScheduleWindow(const ScheduleFormServices& services,
         m_ownPrompts = std::make_unique<QtSearchPrompts>(services.runtime, this);
         prompts = m_ownPrompts.get();
     }
-    m_search = std::make_unique<SearchSchedule>(
-        SearchSchedule::Services{services.runtime, timers, *prompts, services.settings.dateFormat,
-                                 qtProgressViews(this)},
-        m_schedule, m_tags);
+    m_search =
+        std::make_unique<SearchSchedule>(SearchSchedule::Services{services.runtime, timers, *prompts,
+                                                                  services.settings.dateFormat, qtProgressViews(this)},
+                                         m_schedule, m_tags);
 
     auto* layout = new QVBoxLayout(this);
     for (const std::string_view line : kExplanation) {
@@ -264,9 +265,8 @@ void SearchScheduleWindow::bindRadios(int index, QButtonGroup* group, const std:
         m_fieldOf[b] = index;
         b->installEventFilter(this);
     }
-    connect(group, &QButtonGroup::idClicked, this, [this, index](int id) {
-        accepted(index, qs(m_choices[index][static_cast<std::size_t>(id)]));
-    });
+    connect(group, &QButtonGroup::idClicked, this,
+            [this, index](int id) { accepted(index, qs(m_choices[index][static_cast<std::size_t>(id)])); });
 }
 
 QWidget* SearchScheduleWindow::buildTaskTab() {
@@ -276,8 +276,8 @@ QWidget* SearchScheduleWindow::buildTaskTab() {
                          int index, bool vertical) {
         auto* box = new QGroupBox(qs(title));
         auto* group = new QButtonGroup(box);
-        QBoxLayout* l = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
-                                 : static_cast<QBoxLayout*>(new QHBoxLayout(box));
+        QBoxLayout* l =
+            vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : static_cast<QBoxLayout*>(new QHBoxLayout(box));
         for (std::size_t i = 0; i < choices.size(); ++i) {
             auto* r = new QRadioButton(qs(choices[i]), box);
             r->setObjectName(QString::fromLatin1(name) + QString::number(i));

@@ -66,8 +66,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    SearchScheduleWindow(const ScheduleFormServices& services, Timers& timers, QWidget* parent,
-                         SearchPrompts* prompts);
+    SearchScheduleWindow(const ScheduleFormServices& services, Timers& timers, QWidget* parent, SearchPrompts* prompts);
     bool openTables();
     QWidget* buildTaskTab();
     QWidget* buildWhenTab();

@@ -92,9 +92,7 @@ constexpr int kDescriptionCharacters = 42;
 constexpr int kPathCharacters = 50;
 constexpr int kEveryMaximum = 999999;
 
-QString text(const std::string& stored) {
-    return qs(FixedText::trimTrailingBlanks(stored));
-}
+QString text(const std::string& stored) { return qs(FixedText::trimTrailingBlanks(stored)); }
 
 QPushButton* button(std::string_view label, const char* name, QWidget* parent, std::string_view tip = {}) {
     auto* b = new QPushButton(qs(label), parent);
@@ -149,7 +147,9 @@ void check(QButtonGroup* group, const std::array<std::string_view, N>& choices, 
 
 UpdateSchedule::UpdateSchedule(std::unique_ptr<ScheduleForm> form, const ScheduleFormServices& services,
                                QWidget* parent)
-    : FormWindow(ScheduleForm::kProcedure, services.positionIni, parent), m_form(std::move(form)), m_services(services) {
+    : FormWindow(ScheduleForm::kProcedure, services.positionIni, parent),
+      m_form(std::move(form)),
+      m_services(services) {
     setObjectName("updateSchedule");
     setWindowTitle(qs(m_form->caption()));
     setWindowModality(Qt::WindowModal);

@@ -36,7 +36,6 @@ constexpr int kThumbPageStep = 10;
 constexpr int kMinimumLines = 3;
 constexpr int kWheelNotch = 120;
 
-
 // "&Add" -> "addButton", "Mark &Done" -> "markDoneButton".
 QString buttonObjectName(std::string_view text) {
     QString name;
@@ -100,7 +99,7 @@ ListWindow::~ListWindow() {
 
 QPushButton* ListWindow::button(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < m_buttons.size() ? m_buttons[static_cast<std::size_t>(index)]
-                                                                             : nullptr;
+                                                                            : nullptr;
 }
 
 void ListWindow::build(std::unique_ptr<ListController> controller, ListWindowSetup setup) {
@@ -167,17 +166,18 @@ void ListWindow::build(std::unique_ptr<ListController> controller, ListWindowSet
     listArea->addLayout(listRow, 1);
 
     QBoxLayout* outer = m_setup.buttons == Qt::Horizontal ? static_cast<QBoxLayout*>(new QVBoxLayout(this))
-                                                         : static_cast<QBoxLayout*>(new QHBoxLayout(this));
+                                                          : static_cast<QBoxLayout*>(new QHBoxLayout(this));
     outer->addLayout(listArea, 1);
     auto* buttons = m_setup.buttons == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout)
-                                                     : static_cast<QBoxLayout*>(new QVBoxLayout);
+                                                      : static_cast<QBoxLayout*>(new QVBoxLayout);
     buildButtons(buttons);
     outer->addLayout(buttons);
     // Struts rather than a fixed minimum, so the window still grows to fit a tab's extra buttons.
     const QFontMetrics metrics = fontMetrics();
     if (m_setup.minWidth > 0 && m_setup.buttons == Qt::Horizontal)
         outer->addStrut(static_cast<int>(std::lround(m_setup.minWidth * metrics.averageCharWidth() / 4.0)));
-    if (m_setup.minHeight > 0) listRow->addStrut(static_cast<int>(std::lround(m_setup.minHeight * metrics.height() / 8.0)));
+    if (m_setup.minHeight > 0)
+        listRow->addStrut(static_cast<int>(std::lround(m_setup.minHeight * metrics.height() / 8.0)));
 
     restoreColumnLayout();
     applyColumns();
@@ -224,7 +224,8 @@ void ListWindow::buildButtons(QBoxLayout* layout) {
             b->hide();
             continue;
         }
-        if (declared[i].separatorBefore && i > 0) layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
+        if (declared[i].separatorBefore && i > 0)
+            layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
         layout->addWidget(b);
     }
     if (!row) layout->addStretch(1);
@@ -336,7 +337,8 @@ void ListWindow::follow() {
     if (!m_thumb->isSliderDown()) m_thumb->setValue(m_controller->thumbPosition());
     if (m_tabs && m_tabs->currentIndex() != m_controller->tab()) m_tabs->setCurrentIndex(m_controller->tab());
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        m_buttons[i]->setVisible(!m_controller->design().buttons[i].menuOnly && m_controller->buttonOnTab(static_cast<int>(i)));
+        m_buttons[i]->setVisible(!m_controller->design().buttons[i].menuOnly &&
+                                 m_controller->buttonOnTab(static_cast<int>(i)));
         m_buttons[i]->setEnabled(m_controller->buttonEnabled(static_cast<int>(i)));
     }
     m_following = false;
@@ -513,8 +515,8 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
                 auto* key = static_cast<QKeyEvent*>(event);
                 const bool ours = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Insert ||
                                   key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
-                                  ((key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && !key->text().isEmpty() &&
-                                   key->text().front().isPrint());
+                                  ((key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier &&
+                                   !key->text().isEmpty() && key->text().front().isPrint());
                 if (ours) event->accept();
             }
             break;

@@ -28,7 +28,7 @@ class Runtime;
 struct ListWindowSetup {
     std::string procedure;  // "BrowseWindowLookup": its POSITION.INI section
     std::string caption;
-    std::string icon;       // our icon by the program's name ("WINPYR.ICO")
+    std::string icon;  // our icon by the program's name ("WINPYR.ICO")
     // The record buttons in a row under the list, or in a column at its right.
     Qt::Orientation buttons = Qt::Horizontal;
     std::string helpTopic;  // the manual's page for F1 and the frame's help button

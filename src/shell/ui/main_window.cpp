@@ -27,20 +27,29 @@
 namespace cm {
 namespace {
 
-
 // The list buttons have no resource names of their own: our icons under the names icons.h gives.
 std::string_view listIconName(FrameCommand command) {
     switch (command) {
-    case FrameCommand::ListInsert: return icon::kInsert;
-    case FrameCommand::ListChange: return icon::kChange;
-    case FrameCommand::ListDelete: return icon::kDelete;
-    case FrameCommand::ListFirstPage: return icon::kFirst;
-    case FrameCommand::ListPriorPage: return icon::kPriorPage;
-    case FrameCommand::ListPriorRecord: return icon::kPrior;
-    case FrameCommand::ListNextRecord: return icon::kNext;
-    case FrameCommand::ListNextPage: return icon::kNextPage;
-    case FrameCommand::ListLastPage: return icon::kLast;
-    default: return icon::kHelp;
+        case FrameCommand::ListInsert:
+            return icon::kInsert;
+        case FrameCommand::ListChange:
+            return icon::kChange;
+        case FrameCommand::ListDelete:
+            return icon::kDelete;
+        case FrameCommand::ListFirstPage:
+            return icon::kFirst;
+        case FrameCommand::ListPriorPage:
+            return icon::kPriorPage;
+        case FrameCommand::ListPriorRecord:
+            return icon::kPrior;
+        case FrameCommand::ListNextRecord:
+            return icon::kNext;
+        case FrameCommand::ListNextPage:
+            return icon::kNextPage;
+        case FrameCommand::ListLastPage:
+            return icon::kLast;
+        default:
+            return icon::kHelp;
     }
 }
 
@@ -251,11 +260,14 @@ void MainWindow::showHelp(std::string_view topic) {
 bool MainWindow::enabled(FrameCommand command) const {
     const bool handled = m_handlers.count(command) != 0;
     switch (command) {
-    case FrameCommand::StopScript: return m_script.emptyQueue != nullptr;
-    case FrameCommand::HelpContents:
-    case FrameCommand::HelpSearch:
-    case FrameCommand::HelpHowToUse: return m_runtime != nullptr;
-    default: break;
+        case FrameCommand::StopScript:
+            return m_script.emptyQueue != nullptr;
+        case FrameCommand::HelpContents:
+        case FrameCommand::HelpSearch:
+        case FrameCommand::HelpHowToUse:
+            return m_runtime != nullptr;
+        default:
+            break;
     }
     for (const ToolbarButton& b : FrameMenus::toolbarButtons())
         if (b.command == command && b.rule == EnableRule::ListFocus) return handled && m_listFocus;
@@ -373,15 +385,19 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized()) m_tray->noteShownState(isMaximized());
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !isMinimized())
+        m_tray->noteShownState(isMaximized());
     // Hiding the frame inside its own state change confuses some window managers: do it next.
     // Only a shown frame that is iconized goes: state changes of the hidden one are the tray's
     // own doing, and one the window manager reports late must not hide a frame just restored.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_tray->inTray() &&
         !m_tray->justRestored())
-        QMetaObject::invokeMethod(this, [this] {
-            if (isMinimized() && isVisible() && !m_tray->inTray() && !m_tray->justRestored()) sendToTray();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized() && isVisible() && !m_tray->inTray() && !m_tray->justRestored()) sendToTray();
+            },
+            Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

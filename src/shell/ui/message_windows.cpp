@@ -32,7 +32,6 @@ namespace cm {
 
 namespace {
 
-
 std::string clipped(const std::string& text) { return std::string(FixedText::trimTrailingBlanks(text)); }
 
 // Stored texts end their lines the old way; the text box wants plain newlines.
@@ -140,7 +139,8 @@ MessagePanel::MessagePanel(MessageWindowKind kind, const TaskMessage& message, c
     resize(dialogUnits(*this, 240, 130).expandedTo(minimumSizeHint()));
 
     if (m_services.settings.repeatAlarmInterval > 0)
-        m_nextAlarm = m_services.clock.current().plusHundredths(std::int64_t{m_services.settings.repeatAlarmInterval} * 100);
+        m_nextAlarm =
+            m_services.clock.current().plusHundredths(std::int64_t{m_services.settings.repeatAlarmInterval} * 100);
     connect(m_alarmTimer, &QTimer::timeout, this, &MessagePanel::checkAlarm);
     m_alarmTimer->start(kAlarmCheckMs);
     close->setFocus();
@@ -238,7 +238,9 @@ void QtMessageSink::showReplyMessage(const TaskMessage& message) {
     alsoNotify(message, openReplyMessage(message, m_services, m_parent));
 }
 
-void QtMessageSink::plainBox(const TaskMessage& message) { alsoNotify(message, openPlainMessageBox(message, m_parent)); }
+void QtMessageSink::plainBox(const TaskMessage& message) {
+    alsoNotify(message, openPlainMessageBox(message, m_parent));
+}
 
 void QtMessageSink::alsoNotify(const TaskMessage& message, QWidget* window) {
     if (!m_notifications) return;

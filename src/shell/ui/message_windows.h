@@ -37,9 +37,9 @@ struct MessageWindowServices {
     Sound& sound;
     const Clock& clock;
     const Settings& settings;
-    MessageRouter* router = nullptr;        // counts the child message windows
-    std::filesystem::path positionIni;      // placement memory of ShowMessage; empty: none
-    ReplyHandler reply;                     // unset: "&Reply" stays disabled
+    MessageRouter* router = nullptr;    // counts the child message windows
+    std::filesystem::path positionIni;  // placement memory of ShowMessage; empty: none
+    ReplyHandler reply;                 // unset: "&Reply" stays disabled
 };
 
 enum class MessageWindowKind { Child, Modal, Reply };

@@ -23,9 +23,7 @@ constexpr int kDecorationChars = 16;
 }  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* owner)
-    : QDialog(owner ? (owner->isWindow() ? owner : owner->window()) : nullptr,
-              kBoxWindowFlags),
-      m_owner(owner) {
+    : QDialog(owner ? (owner->isWindow() ? owner : owner->window()) : nullptr, kBoxWindowFlags), m_owner(owner) {
     setObjectName("progressWindow");
 
     m_header = new QLabel(this);
@@ -106,18 +104,10 @@ void ProgressWindow::setPercent(int percent, const QString& text) {
     m_percent->setText(text);
 }
 
-QString ProgressWindow::header() const {
-    return m_header->text();
-}
-QString ProgressWindow::line() const {
-    return m_line->text();
-}
-QString ProgressWindow::percentText() const {
-    return m_percent->text();
-}
-int ProgressWindow::percent() const {
-    return m_bar->value();
-}
+QString ProgressWindow::header() const { return m_header->text(); }
+QString ProgressWindow::line() const { return m_line->text(); }
+QString ProgressWindow::percentText() const { return m_percent->text(); }
+int ProgressWindow::percent() const { return m_bar->value(); }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
     if (m_closing) {
@@ -143,13 +133,9 @@ void ProgressWindow::cancel() {
     }
 }
 
-QtProgressView::QtProgressView(QWidget* owner) : m_window(new ProgressWindow(owner)) {
-    m_window->show();
-}
+QtProgressView::QtProgressView(QWidget* owner) : m_window(new ProgressWindow(owner)) { m_window->show(); }
 
-QtProgressView::~QtProgressView() {
-    close();
-}
+QtProgressView::~QtProgressView() { close(); }
 
 void QtProgressView::setCaption(std::string_view caption) {
     if (m_window) m_window->setCaption(qs(caption));

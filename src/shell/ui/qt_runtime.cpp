@@ -25,7 +25,6 @@ namespace cm {
 
 namespace {
 
-
 struct ButtonMap {
     unsigned flag;
     QMessageBox::StandardButton qt;
@@ -42,11 +41,16 @@ constexpr ButtonMap kButtons[] = {
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Stop: return QMessageBox::Critical;
-    case MessageIcon::None: break;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Stop:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -332,7 +336,8 @@ void QtRuntime::endProgram(std::string_view text) {
     showBox({std::string(text), Version::kProductName, MessageIcon::Stop, kButtonOk, Button::Ok, Owner::Frame});
     QCoreApplication::exit(1);
     // Before the event loop runs, exit() has nothing to end: end it as soon as it starts.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 }  // namespace cm

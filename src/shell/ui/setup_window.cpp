@@ -22,7 +22,6 @@ namespace cm {
 
 namespace {
 
-
 QFormLayout* formOf(QVBoxLayout* column) {
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
@@ -171,8 +170,8 @@ QWidget* SetupWindow::scriptingTab() {
                                 OptionsController::kMaxSendInterval, m_options.sendInterval());
     connect(interval, &QSpinBox::valueChanged, this, [this](int v) { m_options.setSendInterval(v); });
     form->addRow("Send Interval (1/100ths of a second):", interval);
-    QSpinBox* burst = number("burstSize", OptionsController::kMinBurstSize, OptionsController::kMaxBurstSize,
-                             m_options.burstSize());
+    QSpinBox* burst =
+        number("burstSize", OptionsController::kMinBurstSize, OptionsController::kMaxBurstSize, m_options.burstSize());
     connect(burst, &QSpinBox::valueChanged, this, [this](int v) { m_options.setBurstSize(v); });
     form->addRow("Maximum Number of Characters per Send Group:", burst);
     column->addStretch(1);

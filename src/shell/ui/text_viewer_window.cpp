@@ -56,9 +56,7 @@ QFont fixedPitchFont() {
     return font;
 }
 
-QString windowName(const TextViewerConfig& config) {
-    return qs(config.placementSection) + "Window";
-}
+QString windowName(const TextViewerConfig& config) { return qs(config.placementSection) + "Window"; }
 
 // Sizes in the window font's dialog units: a quarter of the average character width across,
 // an eighth of the line height down.
@@ -72,9 +70,7 @@ QSize dialogUnits(const QWidget& widget, int across, int down) {
 TextLinesModel::TextLinesModel(const TextViewer& viewer, QObject* parent)
     : QAbstractListModel(parent), m_viewer(viewer) {}
 
-int TextLinesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rows;
-}
+int TextLinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
 QVariant TextLinesModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows) return {};
@@ -95,8 +91,7 @@ void TextLinesModel::appended(std::size_t first, std::size_t count) {
     endInsertRows();
 }
 
-FindTextWindow::FindTextWindow(QWidget* parent)
-    : QDialog(parent, kBoxWindowFlags) {
+FindTextWindow::FindTextWindow(QWidget* parent) : QDialog(parent, kBoxWindowFlags) {
     setObjectName("findTextWindow");
     setWindowTitle(kCaption);
 
@@ -220,9 +215,7 @@ TextViewerWindow::TextViewerWindow(TextViewerConfig config, const TextViewerServ
     m_viewer.setObserver(this);
 }
 
-TextViewerWindow::~TextViewerWindow() {
-    m_viewer.setObserver(nullptr);
-}
+TextViewerWindow::~TextViewerWindow() { m_viewer.setObserver(nullptr); }
 
 QWidget* TextViewerWindow::container() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -262,13 +255,9 @@ void TextViewerWindow::savePlacement() {
     Placement::save(file, m_viewer.config().placementSection, QtPlacement(*container()));
 }
 
-void TextViewerWindow::linesCleared() {
-    m_model->cleared();
-}
+void TextViewerWindow::linesCleared() { m_model->cleared(); }
 
-void TextViewerWindow::linesAppended(std::size_t first, std::size_t count) {
-    m_model->appended(first, count);
-}
+void TextViewerWindow::linesAppended(std::size_t first, std::size_t count) { m_model->appended(first, count); }
 
 void TextViewerWindow::lineSelected(std::size_t line) {
     const QModelIndex index = m_model->index(static_cast<int>(line));

@@ -12,7 +12,8 @@ const Layout& contactCategoriesLayout() {
         l.fields = {
             field<&R::contactCategory>("CC:ContactCategory", FieldType::Text, 20),
         };
-        addKey(l, ContactCategoryKey::ContactCategory, "CC:KeyContactCategories", {"CC:ContactCategory"}, kKeyUnique, "Contact Categories");
+        addKey(l, ContactCategoryKey::ContactCategory, "CC:KeyContactCategories", {"CC:ContactCategory"}, kKeyUnique,
+               "Contact Categories");
         return l;
     }();
     return layout;

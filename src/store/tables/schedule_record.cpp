@@ -4,9 +4,7 @@
 
 namespace cm {
 
-bool TaskType::is(std::string_view taskType, std::string_view value) {
-    return FixedText::equalNoCase(taskType, value);
-}
+bool TaskType::is(std::string_view taskType, std::string_view value) { return FixedText::equalNoCase(taskType, value); }
 
 const Layout& scheduleLayout() {
     static const Layout layout = [] {
@@ -84,8 +82,10 @@ const Layout& scheduleLayout() {
         addKey(l, ScheduleKey::TaskType, "SCH:KeyTaskType", {"SCH:TaskType", "SCH:Description"});
         addKey(l, ScheduleKey::TaskDate, "SCH:KeyTaskDate", {"SCH:TaskType", "SCH:Date", "SCH:Time"});
         addKey(l, ScheduleKey::DateEnabled, "SCH:KeyDateEnabled", {"SCH:Disabled", "SCH:Date", "SCH:Time"});
-        addKey(l, ScheduleKey::Advanced, "SCH:KeyAdvanced", {"SCH:AdvanceWarned", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"});
-        addKey(l, ScheduleKey::UserAdvanced, "SCH:KeyUserAdvanced", {"SCH:User", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"});
+        addKey(l, ScheduleKey::Advanced, "SCH:KeyAdvanced",
+               {"SCH:AdvanceWarned", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"});
+        addKey(l, ScheduleKey::UserAdvanced, "SCH:KeyUserAdvanced",
+               {"SCH:User", "SCH:AdvanceWarnDate", "SCH:AdvanceWarnTime"});
         addKey(l, ScheduleKey::OriginalID, "SCH:KeyOriginalID", {"SCH:OriginalID"});
         return l;
     }();

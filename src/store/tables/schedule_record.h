@@ -81,7 +81,21 @@ struct ScheduleRecord {
 };
 
 // The keys of the layout, in its order (see keyPlace()).
-enum class ScheduleKey { ID, User, Date, UserDate, Category, CategoryDate, TaskName, TaskType, TaskDate, DateEnabled, Advanced, UserAdvanced, OriginalID };
+enum class ScheduleKey {
+    ID,
+    User,
+    Date,
+    UserDate,
+    Category,
+    CategoryDate,
+    TaskName,
+    TaskType,
+    TaskDate,
+    DateEnabled,
+    Advanced,
+    UserAdvanced,
+    OriginalID
+};
 
 const Layout& scheduleLayout();
 // The same records in a synchronization file.

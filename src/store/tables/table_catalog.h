@@ -15,7 +15,7 @@ struct TableInfo {
     // "cm97\!s": the file name, "\!" and the table name. The synchronization twins carry their
     // initial value here; at run time they take the synchronization file's name, "\!" and syncTable.
     std::string_view declaredName;
-    bool inStoreFile;          // false for the synchronization twins and the tag files
+    bool inStoreFile;            // false for the synchronization twins and the tag files
     std::string_view syncTable;  // the twins' table inside a synchronization file ("s"); else empty
 };
 

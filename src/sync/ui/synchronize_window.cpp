@@ -72,7 +72,12 @@ void SynchronizeWindow::runDirection(SyncDirection direction) {
         self->m_outcome = outcome;
         self->setBusy(false);
         // The window's job is done once a send or receive returns, whatever its end.
-        QMetaObject::invokeMethod(self, [self] { if (self) self->accept(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self) self->accept();
+            },
+            Qt::QueuedConnection);
     };
     if (direction == SyncDirection::Send)
         m_synchronizer->syncSend(done);
