@@ -7,10 +7,6 @@
 
 namespace cm {
 
-namespace {
-constexpr int kWarnRetrievalError = 35;
-}
-
 CategoryForm::CategoryForm(FormMode mode, std::int64_t recordNumber, Runtime& runtime)
     : m_mode(mode),
       m_recordNumber(recordNumber),
@@ -25,8 +21,7 @@ bool CategoryForm::open() {
     if (!m_use->open()) return false;
     if (m_mode == FormMode::Insert) {
         m_table.clear();
-    } else if (m_table.getByNumber(m_recordNumber) != StoreCode::kOk) {
-        m_reporter.show(kWarnRetrievalError, m_table.layout().table, {}, m_table.lastError());
+    } else if (!readFormRecord(m_table, m_recordNumber, m_reporter)) {
         return false;
     }
     FormSave::Options options;

@@ -7,10 +7,6 @@
 
 namespace cm {
 
-namespace {
-constexpr int kWarnRetrievalError = 35;
-}
-
 ContactCategoryForm::ContactCategoryForm(FormMode mode, std::int64_t recordNumber, Runtime& runtime,
                                          std::optional<std::string>& lastSaved)
     : m_mode(mode),
@@ -28,8 +24,7 @@ bool ContactCategoryForm::open(std::string name) {
     if (m_mode == FormMode::Insert) {
         m_table.clear();
         m_table.record().contactCategory = FixedText::stored(name, kWidth);
-    } else if (m_table.getByNumber(m_recordNumber) != StoreCode::kOk) {
-        m_reporter.show(kWarnRetrievalError, m_table.layout().table, {}, m_table.lastError());
+    } else if (!readFormRecord(m_table, m_recordNumber, m_reporter)) {
         return false;
     }
     FormSave::Options options;

@@ -63,8 +63,7 @@ bool ContactForm::open() {
         m_table.clear();
         m_table.record() = m_prepared;
         m_table.record().clientId = 0;
-    } else if (m_table.getByNumber(m_recordNumber) != StoreCode::kOk) {
-        m_reporter.show(kWarnRetrievalError, m_table.layout().table, {}, m_table.lastError());
+    } else if (!readFormRecord(m_table, m_recordNumber, m_reporter)) {
         return false;
     }
     FormSave::Options options;

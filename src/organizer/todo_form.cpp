@@ -68,8 +68,7 @@ bool TodoForm::open() {
         m_table.record().priority = kDefaultPriority;
         const std::string_view picked = FixedText::trimTrailingBlanks(m_pickedCategory);
         m_table.record().category = picked.empty() ? std::string(kDefaultCategory) : std::string(picked);
-    } else if (m_table.getByNumber(m_recordNumber) != StoreCode::kOk) {
-        m_reporter.show(kWarnRetrievalError, m_table.layout().table, {}, m_table.lastError());
+    } else if (!readFormRecord(m_table, m_recordNumber, m_reporter)) {
         return false;
     }
     FormSave::Options options;

@@ -9,7 +9,6 @@
 namespace cm {
 
 namespace {
-constexpr int kWarnRetrievalError = 35;
 constexpr int kExampleYear = 2026, kExampleMonth = 12, kExampleDay = 25;
 }  // namespace
 
@@ -30,8 +29,7 @@ bool HolidayForm::open() {
     if (!m_use->open()) return false;
     if (m_mode == FormMode::Insert) {
         m_table.clear();
-    } else if (m_table.getByNumber(m_recordNumber) != StoreCode::kOk) {
-        m_reporter.show(kWarnRetrievalError, m_table.layout().table, {}, m_table.lastError());
+    } else if (!readFormRecord(m_table, m_recordNumber, m_reporter)) {
         return false;
     }
     FormSave::Options options;

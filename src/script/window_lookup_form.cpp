@@ -12,7 +12,6 @@ namespace cm {
 
 namespace {
 
-constexpr int kWarnRetrievalError = 35;
 constexpr int kTitleWidth = 70;
 // The examples bad input is answered with, in the field's own picture.
 constexpr int kExampleYear = 1959, kExampleMonth = 10, kExampleDay = 31;
@@ -44,8 +43,7 @@ bool WindowLookupForm::open() {
         const Moment now = m_clock.current();
         m_table.record().date = now.date;
         m_table.record().time = now.time;
-    } else if (m_table.getByNumber(m_recordNumber) != StoreCode::kOk) {
-        m_reporter.show(kWarnRetrievalError, m_table.layout().table, {}, m_table.lastError());
+    } else if (!readFormRecord(m_table, m_recordNumber, m_reporter)) {
         return false;
     }
     FormSave::Options options;

@@ -5,6 +5,13 @@
 
 namespace cm {
 
+bool readFormRecord(TableHandle& table, std::int64_t recordNumber, WarningReporter& reporter) {
+    if (table.getByNumber(recordNumber) == StoreCode::kOk) return true;
+    constexpr int kWarnRetrievalError = 35;
+    reporter.show(kWarnRetrievalError, table.layout().table, {}, table.lastError());
+    return false;
+}
+
 namespace {
 constexpr int kWarnInsertError = 14;
 constexpr int kWarnChangeFailed = 16;

@@ -26,6 +26,9 @@ enum class SaveOutcome {
     Cancelled,            // nothing done: the delete was not confirmed, or the form was cancelled
 };
 
+// The record a change or delete form works on, by its number; warning 35 when it cannot be read.
+bool readFormRecord(TableHandle& table, std::int64_t recordNumber, WarningReporter& reporter);
+
 // How every form adds, changes and deletes its record, with the questions and warnings that go
 // with it. The controller fills the buffer, calls open() when the form opens and save() on OK
 // (after writing its change stamps); the window only binds the outcome.
