@@ -9,10 +9,6 @@
 
 namespace cm {
 
-namespace {
-constexpr std::string_view kRecordOrderKey = "SCH:KeyID";
-}
-
 bool ScheduleScan::start(std::vector<SearchCriterion> criteria, bool unselect) {
     m_criteria = std::move(criteria);
     m_keyField = -1;
@@ -36,7 +32,7 @@ bool ScheduleScan::start(std::vector<SearchCriterion> criteria, bool unselect) {
     if (m_keyField >= 0) return true;
     m_path = Path::Table;
     if (prepareColumnScan()) return true;
-    return m_schedule.set(m_schedule.keyIndex(kRecordOrderKey)) == StoreCode::kOk;
+    return m_schedule.set(keyPlace(ScheduleKey::ID)) == StoreCode::kOk;
 }
 
 bool ScheduleScan::prepareColumnScan() {

@@ -4,15 +4,11 @@
 
 namespace cm {
 
-namespace {
-constexpr std::string_view kPtrKey = "TF_:PtrKey";
-}
-
 bool SearchMarks::find(std::int16_t table, std::int64_t recordNumber) {
     m_tags.clear();
     m_tags.record().tbl = table;
     m_tags.record().ptr = static_cast<std::int32_t>(recordNumber);
-    return m_tags.get(m_tags.keyIndex(kPtrKey)) == StoreCode::kOk;
+    return m_tags.get(keyPlace(TagFileKey::Ptr)) == StoreCode::kOk;
 }
 
 bool SearchMarks::markTask(std::int16_t table, std::int64_t recordNumber, std::int32_t id) {
@@ -57,7 +53,7 @@ std::int64_t SearchMarks::nextMark(std::int16_t table) {
 // The first mark of the table after a record number, read fresh along the key, so marks
 // removed or added meanwhile are taken as they are now.
 std::int64_t SearchMarks::markAfter(std::int16_t table, std::int64_t after) {
-    const int key = m_tags.keyIndex(kPtrKey);
+    const int key = keyPlace(TagFileKey::Ptr);
     const std::vector<FieldValue> from{std::int64_t{0}, std::int64_t{table}, after + 1};
     if (m_tags.setFrom(key, from) != StoreCode::kOk || m_tags.next() != StoreCode::kOk) return 0;
     const TagFileRecord& r = m_tags.record();

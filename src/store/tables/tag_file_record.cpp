@@ -15,8 +15,9 @@ const Layout& tagFileLayout() {
             field<&R::ptr>("TF_:Ptr", FieldType::Int32),
             field<&R::val>("TF_:Val", FieldType::Text, 10),
         };
-        addKey(l, "TF_:PtrKey", {"TF_:Usr", "TF_:Tbl", "TF_:Ptr"}, kKeyUnique | kKeyPrimary | kKeyIncludesBlank);
-        addKey(l, "TF_:ValKey", {"TF_:Usr", "TF_:Tbl", "TF_:Val"}, kKeyIncludesBlank);
+        addKey(l, TagFileKey::Ptr, "TF_:PtrKey", {"TF_:Usr", "TF_:Tbl", "TF_:Ptr"},
+               kKeyUnique | kKeyPrimary | kKeyIncludesBlank);
+        addKey(l, TagFileKey::Val, "TF_:ValKey", {"TF_:Usr", "TF_:Tbl", "TF_:Val"}, kKeyIncludesBlank);
         return l;
     }();
     return layout;

@@ -27,6 +27,8 @@ struct TagFilePRecord {
     friend bool operator==(const TagFilePRecord&, const TagFilePRecord&) = default;
 };
 
+enum class TagFileKey { Ptr, Val };
+
 const Layout& tagFileLayout();
 const Layout& tagFilePLayout();
 
