@@ -140,6 +140,7 @@ private:
     // values in the types of the key's components, padded with their lowest values.
     std::vector<FieldValue> keyCursor(int key, const std::vector<FieldValue>& values) const;
     bool keyAllBlank(int key) const;
+    static void bindValue(class Query& q, int index, const FieldValue& v);
     void bindFields(class Query& q) const;
     void readRow(const class Query& q);
     int step(bool forward);
