@@ -183,17 +183,16 @@ QWidget* SetupWindow::housekeepingTab() {
     page->setObjectName("housekeepingTab");
     auto* column = new QVBoxLayout(page);
     auto* buttons = new QVBoxLayout;
-    Housekeeping& h = m_housekeeping;
     const struct {
         const char* text;
         const char* name;
         std::function<void()> action;
     } actions[] = {
-        {"Clear all disabled tasks", "clearDisabledTasks", [&h] { (void)h.clearDisabledTasks(); }},
-        {"Clear all completed tasks", "clearCompletedTasks", [&h] { (void)h.clearCompletedTasks(); }},
-        {"Clear To Do list", "clearTodoList", [&h] { (void)h.clearTodoList(); }},
-        {"Reset saved window settings", "resetWindowSettings", [&h] { (void)h.resetWindowSettings(); }},
-        {"Clear current script queue", "clearScriptQueue", [&h] { (void)h.clearScriptQueue(); }},
+        {"Clear all disabled tasks", "clearDisabledTasks", [this] { (void)m_housekeeping.clearDisabledTasks(); }},
+        {"Clear all completed tasks", "clearCompletedTasks", [this] { (void)m_housekeeping.clearCompletedTasks(); }},
+        {"Clear To Do list", "clearTodoList", [this] { (void)m_housekeeping.clearTodoList(); }},
+        {"Reset saved window settings", "resetWindowSettings", [this] { (void)m_housekeeping.resetWindowSettings(); }},
+        {"Clear current script queue", "clearScriptQueue", [this] { (void)m_housekeeping.clearScriptQueue(); }},
     };
     for (const auto& a : actions) {
         auto* button = new QPushButton(a.text);
