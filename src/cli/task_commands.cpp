@@ -238,59 +238,68 @@ int addTask(const std::vector<std::string>& args, const fs::path& dataFolder) {
     return 0;
 }
 
-// A stored text fit for one line of a terminal: texts saved elsewhere (the desktop, an import)
-// may hold control characters, which become blanks here.
-std::string printable(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
+// A stored text fit for one line of a terminal, onto out: texts saved elsewhere (the desktop,
+// an import) may hold control characters, which become blanks here.
+void appendPrintable(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
         if (c < 0x20 || c == 0x7F)
             out[i] = ' ';
         else if (c == 0xC2 && i + 1 < out.size() && (static_cast<unsigned char>(out[i + 1]) & 0xE0) == 0x80)
             out.replace(i, 2, " ");
     }
-    return out;
 }
 
 // History copies are the completed records the monitor leaves of each run.
-std::string taskLine(const ScheduleRecord& task) {
-    std::string line = std::to_string(task.id) + '\t' + cli::isoDate(task.date) + '\t' + listTime(task.time) + '\t' +
-                       printable(task.taskType) + '\t' + printable(task.scheduleType) + '\t' +
-                       printable(task.description);
-    if (task.completed) line += "\thistory";
-    return line + '\n';
+void appendTaskLine(std::string& out, const ScheduleRecord& task) {
+    out += std::to_string(task.id);
+    out += '\t';
+    out += cli::isoDate(task.date);
+    out += '\t';
+    out += listTime(task.time);
+    for (const std::string_view text :
+         {std::string_view(task.taskType), std::string_view(task.scheduleType), std::string_view(task.description)}) {
+        out += '\t';
+        appendPrintable(out, text);
+    }
+    if (task.completed) out += "\thistory";
+    out += '\n';
 }
 
 int listTasks(TaskTables& tables, bool history) {
     Table<ScheduleRecord>& schedule = tables.schedule;
     // The monitor's order: enabled by due moment, then the disabled ones and history, as
     // SCH:KeyDateEnabled has them; the tasks that key leaves out (enabled, with neither date nor
-    // time) come last by ID. One walk along the ID key reads them all; the order is made here.
+    // time) come last by ID. One read of the table in record order; the order is made here.
     struct Line {
-        bool inDueKey;
-        std::int64_t disabled, date, time, rec;
-        std::string text;
+        std::int64_t outsideDueKey, disabled, date, time, id, rec;
+        std::size_t offset, length;  // in texts
     };
     std::vector<Line> lines;
+    std::string texts;
     schedule.readFieldsOnly({"SCH:ID", "SCH:Date", "SCH:Time", "SCH:TaskType", "SCH:ScheduleType", "SCH:Description",
                              "SCH:Completed", "SCH:Disabled"});
-    if (schedule.set(keyPlace(ScheduleKey::ID)) != StoreCode::kOk)
-        return fail("the tasks cannot be read: " + schedule.lastError().text);
-    while (schedule.next() == StoreCode::kOk) {
+    const int code = schedule.scanInRecordOrder([&] {
         const ScheduleRecord& task = schedule.record();
-        if (task.completed && !history) continue;
+        if (task.completed && !history) return true;
         const bool inDueKey = task.disabled != 0 || task.date != 0 || task.time != 0;
-        lines.push_back({inDueKey, task.disabled, task.date, task.time, schedule.recordNumber(), taskLine(task)});
-    }
-    if (schedule.lastError().code != StoreCode::kNoRecord)
-        return fail("the tasks cannot be read: " + schedule.lastError().text);
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        if (a.inDueKey != b.inDueKey) return a.inDueKey;
-        if (!a.inDueKey) return false;  // by ID, as walked
-        return std::tie(a.disabled, a.date, a.time, a.rec) < std::tie(b.disabled, b.date, b.time, b.rec);
+        const std::size_t offset = texts.size();
+        appendTaskLine(texts, task);
+        // Within the due key the record number breaks ties, as the key's index does.
+        lines.push_back({inDueKey ? 0 : 1, task.disabled, task.date, task.time, inDueKey ? 0 : task.id,
+                         schedule.recordNumber(), offset, texts.size() - offset});
+        return true;
+    });
+    if (code != StoreCode::kOk) return fail("the tasks cannot be read: " + schedule.lastError().text);
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return std::tie(a.outsideDueKey, a.disabled, a.date, a.time, a.id, a.rec) <
+               std::tie(b.outsideDueKey, b.disabled, b.date, b.time, b.id, b.rec);
     });
     std::string out;
-    for (const Line& line : lines) out += line.text;
+    out.reserve(texts.size());
+    for (const Line& line : lines) out.append(texts, line.offset, line.length);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
@@ -302,7 +311,7 @@ int listTab(TaskTables& tables, std::string_view keyName, std::vector<FieldValue
     schedule.setRange(key, std::move(range));
     std::string out;
     if (schedule.set(key) != StoreCode::kOk) return fail("the tasks cannot be read: " + schedule.lastError().text);
-    while (schedule.next() == StoreCode::kOk) out += taskLine(schedule.record());
+    while (schedule.next() == StoreCode::kOk) appendTaskLine(out, schedule.record());
     if (schedule.lastError().code != StoreCode::kNoRecord)
         return fail("the tasks cannot be read: " + schedule.lastError().text);
     schedule.clearRange();
@@ -456,7 +465,11 @@ int listOccurrences(TaskTables& tables, std::int32_t id, int count, Runtime& run
 
 }  // namespace
 
-std::string cli::listLine(const ScheduleRecord& task) { return taskLine(task); }
+std::string cli::listLine(const ScheduleRecord& task) {
+    std::string line;
+    appendTaskLine(line, task);
+    return line;
+}
 
 bool isTaskCommand(std::string_view command) {
     return command == "add" || command == "list" || command == "show" || command == "delete" ||

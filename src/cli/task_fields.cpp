@@ -25,8 +25,13 @@ static std::string showTime(std::int32_t time) {
 std::string listTime(std::int32_t time) {
     if (time == Time::kNone) return {};
     const long seconds = (static_cast<long>(time) - 1) / Time::kOneSecond;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    // Built by hand: a listing formats one per task, and a formatted print costs several times this.
+    std::string text;
+    for (const long part : {seconds / 3600, seconds / 60 % 60, seconds % 60}) {
+        if (!text.empty()) text += ':';
+        if (part < 10) text += '0';
+        text += std::to_string(part);
+    }
     return text;
 }
 

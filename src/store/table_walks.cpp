@@ -227,6 +227,40 @@ void TableHandle::readFieldsOnly(const std::vector<std::string_view>& names) {
     dropBatch(true);
 }
 
+int TableHandle::scanInRecordOrder(const std::function<bool()>& visit) {
+    if (int code = requireOpen(); code != StoreCode::kOk) return code;
+    dropBatch(true);
+    m_walk = Walk::None;
+    // Only the fields asked for: with no key followed, the keys' fields need not be read.
+    std::vector<const FieldDef*> fields;
+    std::string sql = "SELECT rec, rev";
+    for (std::size_t i = 0; i < m_layout.fields.size(); ++i)
+        if (m_partialRead.empty() || m_partialRead[i]) {
+            fields.push_back(&m_layout.fields[i]);
+            sql += ", " + TableSql::quote(m_layout.fields[i].column());
+        }
+    Query q(*m_connection, sql + " FROM " + TableSql::quote(tableName()) + " ORDER BY rec");
+    if (!q.ok()) return fail(q.error());
+    clear();
+    for (;;) {
+        const Query::Step result = q.step();
+        if (result == Query::Step::Done) break;
+        if (result == Query::Step::Error) return fail(q.error());
+        m_currentRec = q.columnInt(0);
+        m_currentRev = q.columnInt(1);
+        int column = TableSql::kFirstFieldColumn;
+        for (const FieldDef* f : fields) {
+            if (f->isText())
+                f->setText(m_buffer, q.columnView(column));
+            else
+                f->setInt(m_buffer, q.columnInt(column));
+            ++column;
+        }
+        if (!visit()) break;
+    }
+    return succeed();
+}
+
 void TableHandle::readAllFields() {
     m_partialRead.clear();
     dropBatch(true);

@@ -76,6 +76,53 @@ TEST_F(WalkTest, APartialReadLeavesOtherFieldsBlankAndRefusesToWrite) {
     EXPECT_EQ(t.record().notes, "keep me");
 }
 
+// A listing that sorts for itself reads the table once in record order: every record, even
+// those blank on every key, and only the fields asked for.
+TEST_F(WalkTest, AScanInRecordOrderReadsEveryRecordOnceWithTheFieldsAskedFor) {
+    t.clear();
+    t.record().number = 1;
+    ASSERT_EQ(t.get(t.keyIndex("PER:KeyNumber")), 0);
+    t.record().notes = "keep me";
+    ASSERT_EQ(t.put(), 0);
+
+    t.readFieldsOnly({"PER:Number", "PER:City"});
+    std::vector<std::int32_t> numbers;
+    std::vector<std::string> cities;
+    std::int64_t lastRecord = 0;
+    bool ordered = true;
+    ASSERT_EQ(t.scanInRecordOrder([&] {
+        numbers.push_back(t.record().number);
+        cities.push_back(t.record().city);
+        ordered = ordered && t.recordNumber() > lastRecord;
+        lastRecord = t.recordNumber();
+        EXPECT_EQ(t.record().name, "") << "a key's field not asked for is not read";
+        EXPECT_EQ(t.record().notes, "");
+        return true;
+    }),
+              0)
+        << t.lastError().text;
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(cities, (std::vector<std::string>{"Bonn", "", "bonn", "", "Aachen", "BONN"}));
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(t.add(), StoreCode::kNoRecord) << "a record read in part is never written";
+
+    int visited = 0;
+    ASSERT_EQ(t.scanInRecordOrder([&] { return ++visited < 2; }), 0);
+    EXPECT_EQ(visited, 2) << "the visit stops the scan";
+    EXPECT_EQ(t.next(), StoreCode::kNoRecord) << "no walk is left set";
+
+    t.readAllFields();
+    std::string notes;
+    ASSERT_EQ(t.scanInRecordOrder([&] {
+        notes += t.record().notes;
+        return true;
+    }),
+              0);
+    EXPECT_EQ(notes, "keep me");
+    t.close();
+    EXPECT_NE(t.scanInRecordOrder([] { return true; }), 0);
+}
+
 TEST_F(WalkTest, WalksFromAValueIncludeIt) {
     const int name = t.keyIndex("PER:KeyName");
     auto from = [&](const char* value, bool forward) {
