@@ -160,23 +160,40 @@ void BM_SchedulePageDown(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulePageDown)->Arg(kBaselineRows)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// The "Selected" tab with 50 marked tasks spread over the table: its filter walks the date
-// order and asks after each task's mark, so it costs in proportion to the table's size.
-void BM_ScheduleSelectedTab(benchmark::State& state) {
-    OpenSchedule s(static_cast<int>(state.range(0)));
+// Marks every step-th task (record numbers follow the IDs here), in one batch.
+void markEvery(OpenSchedule& s, std::int64_t step) {
     cm::SearchMarks& marks = s.browser->marks();
     must(marks.clearMarks(cm::SearchMarks::kScheduleTable), "clearMarks");
-    for (int i = 0; i < 50; ++i)
-        must(marks.markTask(cm::SearchMarks::kScheduleTable, 1 + i * (state.range(0) / 50), 0), "markTask");
-    auto list = s.open();
-    for (auto _ : state) {
-        list->selectTab(cm::ScheduleList::kSelected);
-        if (list->rows().size() != kPageRows) state.SkipWithError("short page");
-        list->selectTab(cm::ScheduleList::kAllByDate);
-    }
-    must(marks.clearMarks(cm::SearchMarks::kScheduleTable), "clearMarks");
+    must(s.tags.stream(), "tags.stream()");
+    const std::int64_t rows = s.schedule.records();
+    for (std::int64_t record = 1; record <= rows; record += step)
+        must(marks.markTask(cm::SearchMarks::kScheduleTable, record, 0), "markTask");
+    must(s.tags.flush(), "tags.flush()");
 }
-BENCHMARK(BM_ScheduleSelectedTab)->Arg(kBaselineRows)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The "Selected" tab's first page, then a page down, with 50 marked tasks spread over the
+// table (its statements read the marks) or one task in ten marked (they follow the date key).
+void selectedTab(benchmark::State& state, const char* operation, std::int64_t step) {
+    OpenSchedule s(static_cast<int>(state.range(0)));
+    markEvery(s, step);
+    auto list = s.open();
+    {
+        Ratio ratio(state, operation);
+        for (auto _ : state) {
+            list->selectTab(cm::ScheduleList::kSelected);
+            if (list->rows().size() != kPageRows) state.SkipWithError("short page");
+            list->pageDown();
+            state.PauseTiming();
+            list->selectTab(cm::ScheduleList::kAllByDate);
+            state.ResumeTiming();
+        }
+    }
+    must(s.browser->marks().clearMarks(cm::SearchMarks::kScheduleTable), "clearMarks");
+}
+void BM_ScheduleSelectedTabFewMarks(benchmark::State& state) { selectedTab(state, "selectedFew", state.range(0) / 50); }
+void BM_ScheduleSelectedTabManyMarks(benchmark::State& state) { selectedTab(state, "selectedMany", 10); }
+BENCHMARK(BM_ScheduleSelectedTabFewMarks)->Arg(kBaselineRows)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScheduleSelectedTabManyMarks)->Arg(kBaselineRows)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // A select scan by criteria to its end, as the progress batches run it, without the timer.
 std::int64_t scanAll(OpenSchedule& s, std::vector<cm::SearchCriterion> criteria, int& keyField) {

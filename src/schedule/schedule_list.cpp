@@ -88,7 +88,9 @@ ListDesign ScheduleBrowser::design() {
         ListTab{std::string(L::kSelectedTab),
                 dateKey,
                 {},
-                [this] { return m_marks.isTaskMarked(SearchMarks::kScheduleTable, m_schedule.recordNumber()); }},
+                {},
+                {},
+                [this] { return m_marks.markedRecords(SearchMarks::kScheduleTable); }},
     };
     d.firstTab = m_services.settings.fullSchedule ? L::kAllByDate : L::kDay;
     ListButton scripting{"&Scripting", ListAction::Other, L::kScriptingId, true, true, true};

@@ -50,6 +50,25 @@ std::int64_t SearchMarks::nextMark(std::int16_t table) {
     return m_walked;
 }
 
+std::shared_ptr<const std::vector<std::int64_t>> SearchMarks::markedRecords(std::int16_t table) {
+    const auto& connection = m_tags.connection();
+    if (!connection) return std::make_shared<const std::vector<std::int64_t>>();
+    const WriteStamp stamp = connection->writeStamp();
+    const std::int64_t version = connection->dataVersion();
+    if (m_marked.records && m_marked.table == table && m_marked.stamp == stamp && version >= 0 &&
+        m_marked.dataVersion == version)
+        return m_marked.records;
+    auto records = std::make_shared<std::vector<std::int64_t>>();
+    const int key = keyPlace(TagFileKey::Ptr);
+    m_tags.setRange(key, {std::int64_t{0}, std::int64_t{table}});
+    int code = m_tags.set(key);
+    while (code == StoreCode::kOk && (code = m_tags.next()) == StoreCode::kOk) records->push_back(m_tags.record().ptr);
+    m_tags.clearRange();
+    if (code != StoreCode::kNoRecord) return std::make_shared<const std::vector<std::int64_t>>();
+    m_marked = {table, stamp, version, std::move(records)};
+    return m_marked.records;
+}
+
 // The first mark of the table after a record number, read fresh along the key, so marks
 // removed or added meanwhile are taken as they are now.
 std::int64_t SearchMarks::markAfter(std::int16_t table, std::int64_t after) {

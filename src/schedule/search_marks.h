@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "store/store_connection.h"
 #include "store/table_handle.h"
 #include "store/tables/tag_file_record.h"
 
@@ -34,6 +37,9 @@ public:
     // after the mark firstMark() or the last nextMark() gave, even when that one was removed.
     std::int64_t firstMark(std::int16_t table);
     std::int64_t nextMark(std::int16_t table);
+    // Every marked record number of the table, ascending, read with one walk; the same set
+    // again, unread, while the tag file has not changed since. Empty on a store error.
+    std::shared_ptr<const std::vector<std::int64_t>> markedRecords(std::int16_t table);
 
 private:
     bool find(std::int16_t table, std::int64_t recordNumber);
@@ -41,6 +47,13 @@ private:
 
     Table<TagFileRecord>& m_tags;
     std::int64_t m_walked = 0;
+
+    struct MarkedSet {
+        std::int16_t table = 0;
+        WriteStamp stamp;
+        std::int64_t dataVersion = -1;
+        std::shared_ptr<const std::vector<std::int64_t>> records;
+    } m_marked;
 };
 
 }  // namespace cm

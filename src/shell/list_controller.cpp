@@ -82,15 +82,26 @@ const ListTab* ListController::currentTab() const {
     return &m_design.tabs[static_cast<std::size_t>(m_tab)];
 }
 
-void ListController::applyRange() {
+bool ListController::applyRange() {
     if (m_range.empty())
         m_table.clearRange();
     else
         m_table.setRange(m_key, m_range);
+    return applyRecords();
+}
+
+bool ListController::applyRecords() {
+    const ListTab* tab = currentTab();
+    m_records = tab != nullptr && tab->recordsNow ? tab->recordsNow() : nullptr;
+    if (m_table.restrictWalks(m_records) == StoreCode::kOk) return true;
+    report(m_table.lastError());
+    m_records.reset();
+    return false;
 }
 
 bool ListController::accepted() const {
     const ListTab* tab = currentTab();
+    if (m_records && !std::binary_search(m_records->begin(), m_records->end(), m_table.recordNumber())) return false;
     return tab == nullptr || !tab->filter || tab->filter();
 }
 
@@ -261,9 +272,8 @@ bool ListController::open() {
     const ListTab* tab = currentTab();
     m_key = tab != nullptr ? m_table.keyIndex(tab->key) : 0;
     m_range = tab == nullptr ? std::vector<FieldValue>{} : tab->rangeNow ? tab->rangeNow() : tab->range;
-    applyRange();
     m_warning = kWarnViewOpen;
-    const bool ok = rebuildThumb() && readTop();
+    const bool ok = applyRange() && rebuildThumb() && readTop();
     m_warning = kWarnRetrieval;
     if (!ok) show({}, -1);
     notify();
@@ -285,19 +295,17 @@ void ListController::selectTab(int tab) {
     m_key = m_table.keyIndex(m_design.tabs[static_cast<std::size_t>(tab)].key);
     const ListTab& chosen = m_design.tabs[static_cast<std::size_t>(tab)];
     m_range = chosen.rangeNow ? chosen.rangeNow() : chosen.range;
-    applyRange();
     m_rows.clear();
     m_highlight = -1;
-    if (!rebuildThumb() || !readTop()) show({}, -1);
+    if (!applyRange() || !rebuildThumb() || !readTop()) show({}, -1);
     notify();
 }
 
 void ListController::setRange(std::vector<FieldValue> range) {
     m_range = std::move(range);
-    applyRange();
     m_rows.clear();
     m_highlight = -1;
-    if (!rebuildThumb() || !readTop()) show({}, -1);
+    if (!applyRange() || !rebuildThumb() || !readTop()) show({}, -1);
     notify();
 }
 
@@ -502,6 +510,11 @@ bool ListController::rereadHighlighted() {
 }
 
 void ListController::rebuildShowing(std::int64_t recordNumber) {
+    if (!applyRecords()) {
+        show({}, -1);
+        notify();
+        return;
+    }
     const int code = m_table.getByNumber(recordNumber);
     if (code == StoreCode::kNoRecord) {
         refresh();
@@ -519,6 +532,11 @@ void ListController::rebuildShowing(std::int64_t recordNumber) {
 }
 
 void ListController::rebuildAfterDelete() {
+    if (!applyRecords()) {
+        show({}, -1);
+        notify();
+        return;
+    }
     if (m_highlight < 0) {
         refresh();
         return;
@@ -529,7 +547,11 @@ void ListController::rebuildAfterDelete() {
 }
 
 void ListController::refresh() {
-    refill(true);
+    // A tab of chosen records asks for them again: the choice may have changed meanwhile.
+    if (!applyRecords())
+        show({}, -1);
+    else
+        refill(true);
     notify();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ struct ListTab {
     // A range that follows the window's state (the day a day view shows): asked each time the
     // tab is selected, in place of `range`.
     std::function<std::vector<FieldValue>()> rangeNow = {};
+    // The only records the tab shows, by record number in ascending order (the tasks a search
+    // marked), asked each time the tab is selected or its page read again. Walks then read just
+    // those, however few of the key's records they are.
+    std::function<std::shared_ptr<const std::vector<std::int64_t>>()> recordsNow = {};
 };
 
 enum class ListAction { Insert, Change, Delete, Other };
@@ -166,7 +171,10 @@ public:
 private:
     const ListTab* currentTab() const;
     void compileColumns();
-    void applyRange();
+    // The tab's range and record set onto the table; false (warning shown) when the set
+    // cannot be.
+    bool applyRange();
+    bool applyRecords();
     bool accepted() const;
     bool inRange(const std::vector<FieldValue>& key) const;
     ListRow makeRow() const;
@@ -200,6 +208,7 @@ private:
 
     int m_key = -1;
     std::vector<FieldValue> m_range;
+    std::shared_ptr<const std::vector<std::int64_t>> m_records;  // the tab's, or none
     // Per column: the field shown (-1 for none) and its compiled picture.
     std::vector<int> m_columnFields;
     std::vector<Picture> m_pictures;

@@ -152,6 +152,9 @@ bool TableHandle::createSchema(StoreConnection& connection, const TableSql& sql,
 
 int TableHandle::close() {
     const int code = m_streaming ? flush() : StoreCode::kOk;
+    m_restriction.reset();
+    m_restricted = false;
+    dropRestrictionTable();
     m_connection.reset();
     m_currentRec = 0;
     m_watching = false;

@@ -68,6 +68,13 @@ public:
     // clearRange(); walks along other keys are not affected.
     void setRange(int key, std::vector<FieldValue> leading);
     void clearRange();
+    // Walks see only the records of this set (record numbers, ascending), until the restriction
+    // is lifted; get() and getByNumber() are not affected. For a list of a few chosen records in
+    // a key's order (the tasks a search marked): each statement then reads from the set or the
+    // key, whichever is shorter, instead of testing every record of the key. The set the
+    // handle already has costs nothing to hand again. Not inside a transaction of the caller's.
+    [[nodiscard]] int restrictWalks(std::shared_ptr<const std::vector<std::int64_t>> records);
+    void liftWalkRestriction();
     [[nodiscard]] int next();
     [[nodiscard]] int previous();
     // next() and previous() serve rows read ahead with one statement. Writes on this process's
@@ -183,6 +190,15 @@ private:
 
     int m_rangeKey = -1;
     std::vector<FieldValue> m_range;
+
+    // The walk restriction: the set, the temporary table on the connection that holds it, and
+    // whether walks follow the key (a set too large to read whole for each statement). A lifted
+    // set stays in its table, so a list that comes back to it does not write it again.
+    std::shared_ptr<const std::vector<std::int64_t>> m_restriction;
+    bool m_restricted = false;
+    std::string m_restrictionTable;
+    bool m_restrictionFollowsKey = false;
+    void dropRestrictionTable();
 
     // Rows the last walk statement read ahead, past the walk's position in its direction.
     // next()/previous() serve them while neither this connection nor any other has changed

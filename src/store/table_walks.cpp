@@ -1,6 +1,7 @@
 #include "store/table_handle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "base/case_fold.h"
@@ -80,6 +81,73 @@ void TableHandle::clearRange() {
     m_range.clear();
 }
 
+int TableHandle::restrictWalks(std::shared_ptr<const std::vector<std::int64_t>> records) {
+    if (int code = requireOpen(); code != StoreCode::kOk) return code;
+    if (records == nullptr) {
+        liftWalkRestriction();
+        return succeed();
+    }
+    dropBatch(true);
+    if (records == m_restriction) {
+        m_restricted = true;
+        return succeed();
+    }
+    m_restricted = false;
+    m_restriction.reset();
+    if (m_restrictionTable.empty()) {
+        // One name per handle, so handles sharing the connection keep sets of their own.
+        static std::atomic<std::uint64_t> handles{0};
+        m_restrictionTable = "temp.cm_walk_set_" + std::to_string(++handles);
+    }
+    StoreError error;
+    // Only the connection's temporary database is written: no lock on the file is taken.
+    if (!m_connection->exec("CREATE TABLE IF NOT EXISTS " + m_restrictionTable + " (rec INTEGER PRIMARY KEY)",
+                            &error) ||
+        !m_connection->exec("SAVEPOINT cm_walk_set", &error))
+        return fail(error);
+    bool filled = m_connection->exec("DELETE FROM " + m_restrictionTable, &error);
+    const std::string insert = "INSERT OR IGNORE INTO " + m_restrictionTable + " VALUES (?)";
+    for (std::size_t i = 0; filled && i < records->size(); ++i) {
+        Query row(*m_connection, insert);  // the statement is prepared once and kept
+        if (row.ok()) row.bind(1, (*records)[i]);
+        if (!row.ok() || row.step() == Query::Step::Error) {
+            error = row.error();
+            filled = false;
+        }
+    }
+    if (!filled) {
+        StoreError ignored;
+        static_cast<void>(m_connection->exec("ROLLBACK TO cm_walk_set", &ignored));
+        static_cast<void>(m_connection->exec("RELEASE cm_walk_set", &ignored));
+        return fail(error);
+    }
+    if (!m_connection->exec("RELEASE cm_walk_set", &error)) return fail(error);
+    // Reading the set costs a look-up per member for every statement; following the key costs
+    // the key's records passed over to fill a batch, about (table / set) for each row read.
+    // The key is followed once the set is larger than about twice the square root of the
+    // table (the highest record number stands for its size).
+    Query highest(*m_connection, "SELECT max(rec) FROM " + TableSql::quote(tableName()));
+    if (!highest.ok()) return fail(highest.error());
+    if (highest.step() == Query::Step::Error) return fail(highest.error());
+    const auto members = static_cast<double>(records->size());
+    m_restrictionFollowsKey = members * members > 4.0 * static_cast<double>(highest.columnInt(0));
+    m_restriction = std::move(records);
+    m_restricted = true;
+    return succeed();
+}
+
+void TableHandle::liftWalkRestriction() {
+    if (!m_restricted) return;
+    dropBatch(true);
+    m_restricted = false;
+}
+
+void TableHandle::dropRestrictionTable() {
+    StoreError ignored;  // a table left behind is only emptied next time
+    if (m_connection && !m_restrictionTable.empty())
+        static_cast<void>(m_connection->exec("DROP TABLE IF EXISTS " + m_restrictionTable, &ignored));
+}
+
 int TableHandle::next() { return step(true); }
 
 int TableHandle::previous() { return step(false); }
@@ -152,7 +220,17 @@ int TableHandle::fillBatch(bool forward) {
         partial = m_sql->partialSelect(m_partialRead) + sql.substr(m_sql->select().size());
         read = m_sql->partialFields(m_partialRead);
     }
-    Query q(*m_connection, partial.empty() ? sql : partial);
+    std::string restricted;
+    if (m_restricted) {
+        // Every walk's text ends in its ORDER BY; the select list before it holds no WHERE.
+        restricted = partial.empty() ? sql : partial;
+        const std::size_t order = restricted.rfind(" ORDER BY ");
+        const bool where = restricted.find(" WHERE ") < order;
+        // A unary plus keeps SQLite from reading the set through the record number.
+        restricted.insert(order, std::string(where ? " AND " : " WHERE ") + (m_restrictionFollowsKey ? "+" : "") +
+                                     "rec IN " + m_restrictionTable);
+    }
+    Query q(*m_connection, !restricted.empty() ? restricted : partial.empty() ? sql : partial);
     if (!q.ok()) return fail(q.error());
     int index = 1;
     for (int i = 0; i < ranged; ++i) bindValue(q, index++, m_range[i]);

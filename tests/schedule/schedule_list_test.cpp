@@ -329,6 +329,15 @@ TEST_F(ScheduleListTest, SelectedTabListsMarkedTasksOnce) {
 
     list->selectTab(L::kSelected);
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"Task 1", "Task 3"}));
+    // A task marked after the tab was read shows at the refresh; a deleted one is never shown.
+    const std::int64_t d = task(4, today + 1, Time::fromHms(9, 0));
+    EXPECT_TRUE(marks.markTask(SearchMarks::kScheduleTable, d, 4));
+    list->refresh();
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Task 1", "Task 4", "Task 3"}));
+    ASSERT_EQ(schedule.getByNumber(c), 0);
+    ASSERT_EQ(schedule.erase(), 0);
+    list->refresh();
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Task 1", "Task 4"}));
     EXPECT_TRUE(marks.clearMarks(SearchMarks::kScheduleTable));
     EXPECT_EQ(marks.countMarks(SearchMarks::kScheduleTable), 0);
     EXPECT_EQ(marks.countMarks(2), 1);

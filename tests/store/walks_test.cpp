@@ -123,6 +123,48 @@ TEST_F(WalkTest, AScanInRecordOrderReadsEveryRecordOnceWithTheFieldsAskedFor) {
     EXPECT_NE(t.scanInRecordOrder([] { return true; }), 0);
 }
 
+// A list of chosen records (the tasks a search marked) walks them in the key's order, whether
+// its statements read the set (a few records) or follow the key (many).
+TEST_F(WalkTest, ARestrictedWalkSeesOnlyTheSetInTheKeysOrder) {
+    auto restrict = [&](std::vector<std::int64_t> records) {
+        return t.restrictWalks(std::make_shared<const std::vector<std::int64_t>>(std::move(records)));
+    };
+    struct Case {
+        std::vector<std::int64_t> set;
+        const char* key;
+        std::vector<std::int32_t> order;
+    };
+    const Case cases[] = {
+        {{1, 6}, "PER:KeyName", {6, 1}},                       // read from the set
+        {{1, 2, 3, 4, 5, 6}, "PER:KeyName", {2, 6, 1, 3, 5}},  // the key followed: blank 4 still out
+        {{2, 3, 4, 5, 6}, "PER:KeyFlagDate", {3, 6, 5}},
+        {{3, 4, 5, 99}, "PER:KeyNumber", {3, 4, 5}},  // 99 is no record's number
+        {{}, "PER:KeyNumber", {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(restrict(c.set), 0) << t.lastError().text;
+        EXPECT_EQ(walk(t, c.key), c.order) << c.key << " over " << c.set.size();
+        EXPECT_EQ(walk(t, c.key, false), std::vector<std::int32_t>(c.order.rbegin(), c.order.rend())) << c.key;
+    }
+
+    ASSERT_EQ(restrict({1, 6}), 0);
+    const int cityDate = t.keyIndex("PER:KeyCityDate");
+    t.setRange(cityDate, {FieldValue(std::string("BONN"))});
+    EXPECT_EQ(walk(t, "PER:KeyCityDate"), (std::vector<std::int32_t>{6, 1}));
+    t.clearRange();
+    ASSERT_EQ(t.setAfter(cityDate, {FieldValue(std::string("bonn")), FieldValue(std::int64_t{10})}, 6), 0);
+    ASSERT_EQ(t.next(), 0);
+    EXPECT_EQ(t.record().number, 1) << "a walk goes on from a remembered place within the set";
+    EXPECT_EQ(t.next(), StoreCode::kNoRecord);
+    ASSERT_EQ(t.getByNumber(2), 0) << "a read by number is not restricted";
+    EXPECT_EQ(t.record().number, 2);
+
+    t.liftWalkRestriction();
+    EXPECT_EQ(walk(t, "PER:KeyNumber"), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    t.close();
+    EXPECT_NE(restrict({1}), 0) << "a closed table has nothing to restrict";
+}
+
 TEST_F(WalkTest, WalksFromAValueIncludeIt) {
     const int name = t.keyIndex("PER:KeyName");
     auto from = [&](const char* value, bool forward) {
