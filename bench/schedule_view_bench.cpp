@@ -192,6 +192,26 @@ void selectedTab(benchmark::State& state, const char* operation, std::int64_t st
 }
 void BM_ScheduleSelectedTabFewMarks(benchmark::State& state) { selectedTab(state, "selectedFew", state.range(0) / 50); }
 void BM_ScheduleSelectedTabManyMarks(benchmark::State& state) { selectedTab(state, "selectedMany", 10); }
+// The tab's first page after a search changed the marks: the marked set is read again and
+// handed to the walks, here one task in ten of 10^5 and of 10^6 marked.
+void BM_ScheduleSelectedTabAfterSearch(benchmark::State& state) {
+    OpenSchedule s(static_cast<int>(state.range(0)));
+    markEvery(s, 10);
+    cm::SearchMarks& marks = s.browser->marks();
+    auto list = s.open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->selectTab(cm::ScheduleList::kAllByDate);
+        must(marks.unmarkTask(cm::SearchMarks::kScheduleTable, 1), "unmarkTask");
+        must(marks.markTask(cm::SearchMarks::kScheduleTable, 1, 1), "markTask");
+        state.ResumeTiming();
+        list->selectTab(cm::ScheduleList::kSelected);
+        if (list->rows().size() != kPageRows) state.SkipWithError("short page");
+    }
+    state.counters["marks"] = static_cast<double>(state.range(0) / 10);
+    must(marks.clearMarks(cm::SearchMarks::kScheduleTable), "clearMarks");
+}
+BENCHMARK(BM_ScheduleSelectedTabAfterSearch)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScheduleSelectedTabFewMarks)->Arg(kBaselineRows)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScheduleSelectedTabManyMarks)->Arg(kBaselineRows)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
