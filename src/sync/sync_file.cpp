@@ -104,8 +104,11 @@ std::string checkTable(StoreConnection& c, const SyncTable& table) {
     for (const FieldDef& f : layout.fields) {
         const std::string col = TableSql::quote(f.column());
         if (!bad.empty()) bad += " OR ";
+        // length() stops at a NUL character, so a text holding one could hide any length
+        // behind it: no text we write has one.
         if (f.isText())
-            bad += "typeof(" + col + ") NOT IN ('text', 'null') OR length(" + col + ") > " + std::to_string(f.width);
+            bad += "typeof(" + col + ") NOT IN ('text', 'null') OR length(" + col + ") > " + std::to_string(f.width) +
+                   " OR instr(" + col + ", char(0)) > 0";
         else
             bad +=
                 "typeof(" + col + ") NOT IN ('integer', 'null') OR " + col + " NOT BETWEEN -2147483648 AND 2147483647";

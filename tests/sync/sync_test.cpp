@@ -399,6 +399,8 @@ TEST_F(SyncTest, AHostileOrDamagedFileIsRefusedAndChangesNothing) {
         {"a huge memo", "UPDATE s SET Message = printf('%.*c', 100000, 'x')", "longer or other"},
         {"a long text", "UPDATE scr SET KeyStrokes = printf('%.*c', 256, 'x')", "longer or other"},
         {"text in a number", "UPDATE s SET Date = 'soon'", "longer or other"},
+        {"a length hidden behind a NUL", "UPDATE s SET Description = 'a' || char(0) || printf('%.*c', 300, 'x')",
+         "longer or other"},
         {"a newer layout", "UPDATE _layouts SET version = 9 WHERE name = 's'", "layout version 9"},
     };
     for (const Case& c : cases) {
