@@ -42,7 +42,8 @@ std::size_t characters(const std::string& text) {
 template <class Record>
 void readAll(cm::StoreConnection& connection, const cm::Layout& layout, std::string_view table,
              const std::string& tail = {}) {
-    cm::Query q(connection, "SELECT " + cm::SyncFile::columnList(layout) + " FROM " + cm::TableSql::quote(table) + tail);
+    cm::Query q(connection,
+                "SELECT " + cm::SyncFile::columnList(layout) + " FROM " + cm::TableSql::quote(table) + tail);
     require(q.ok(), "an accepted file's table can be read");
     for (;;) {
         const cm::Query::Step step = q.step();
@@ -50,7 +51,8 @@ void readAll(cm::StoreConnection& connection, const cm::Layout& layout, std::str
         Record record{};
         cm::SyncFile::readRow(q, layout, &record);
         for (const cm::FieldDef& f : layout.fields)
-            if (f.isText()) require(characters(f.getText(&record)) <= static_cast<std::size_t>(f.width), f.name.c_str());
+            if (f.isText())
+                require(characters(f.getText(&record)) <= static_cast<std::size_t>(f.width), f.name.c_str());
     }
 }
 
@@ -80,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cm::StoreConnection::closeIdle();
     require(contents(file) == bytes, "a received file is never written to");
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(file.string() + suffix, ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file.string() + suffix, ec);
     return 0;
 }
