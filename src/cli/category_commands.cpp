@@ -1,12 +1,9 @@
 #include "cli/category_commands.h"
 
-#include <cstdlib>
-
 #include "base/fixed_text.h"
 #include "cli/task_commands.h"
 #include "cli/terminal_runtime.h"
 #include "organizer/category_form.h"
-#include "ports/null_runtime.h"
 #include "store/store_error.h"
 #include "store/table_handle.h"
 #include "store/tables/category_record.h"
@@ -20,25 +17,6 @@ using cli::fail;
 
 constexpr std::string_view kUsage =
     "usage: category list | category add NAME | category rename OLD NEW | category delete NAME";
-constexpr std::string_view kConfirmDeleteTitle = "Confirm Delete";
-
-// The form's boxes in a terminal: the command line already asked for the delete, so its
-// question is answered OK; a refusal or failure is printed as "Title: text" and its offer to
-// try again declined, so the command ends with the form's own message.
-class CategoryRuntime final : public NullRuntime {
-public:
-    Button messageBox(const MessageBoxRequest& request) override {
-        if (request.title == kConfirmDeleteTitle) return Button::Ok;
-        if (request.buttons != kButtonOk) return request.buttons & kButtonCancel ? Button::Cancel : Button::No;
-        std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
-        return Button::Ok;
-    }
-    [[noreturn]] void endProgram(std::string_view text) override {
-        std::fprintf(stderr, "%s\n", std::string(text).c_str());
-        std::fflush(stdout);
-        std::exit(TerminalRuntime::kFailureStatus);
-    }
-};
 
 std::string checkName(const std::string& name) {
     if (std::string error = cli::refuseControlCharacters(name, "the category name"); !error.empty()) return error;
@@ -89,7 +67,7 @@ int runCategoryCommand(const std::vector<std::string>& args, const std::filesyst
         if (std::string error = checkName(args[i]); !error.empty()) return fail(error);
 
     if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
-    CategoryRuntime runtime;
+    FormTerminalRuntime runtime({{FormTerminalRuntime::kConfirmDeleteTitle, Button::Ok}});
     Table<CategoryRecord> categories(categoriesLayout(), std::string(findTable("Categories")->declaredName));
     if (!cli::openTable(categories, runtime)) return TerminalRuntime::kFailureStatus;
     int status = 0;

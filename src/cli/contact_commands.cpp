@@ -1,7 +1,6 @@
 #include "cli/contact_commands.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 
 #include "base/ascii.h"
@@ -10,7 +9,6 @@
 #include "cli/terminal_runtime.h"
 #include "organizer/contact_category_form.h"
 #include "organizer/contact_form.h"
-#include "ports/null_runtime.h"
 #include "store/store_error.h"
 #include "store/table_handle.h"
 #include "store/tables/contact_record.h"
@@ -24,27 +22,7 @@ using cli::fail;
 using Field = ContactForm::Field;
 
 constexpr std::string_view kUsage = "usage: contact list | contact add FIELD=VALUE... | contact delete ID";
-constexpr std::string_view kConfirmDeleteTitle = "Confirm Delete";
 constexpr std::string_view kNotesField = "Notes";
-
-// The form's boxes in a terminal: the command line already asked for the delete and for the
-// contact category it names, so those questions are answered yes; a refusal or failure is
-// printed as "Title: text" and its offer to try again declined.
-class ContactRuntime final : public NullRuntime {
-public:
-    Button messageBox(const MessageBoxRequest& request) override {
-        if (request.title == kConfirmDeleteTitle) return Button::Ok;
-        if (request.title == ContactForm::kCategoryNotFoundTitle) return Button::Yes;
-        if (request.buttons != kButtonOk) return request.buttons & kButtonCancel ? Button::Cancel : Button::No;
-        std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
-        return Button::Ok;
-    }
-    [[noreturn]] void endProgram(std::string_view text) override {
-        std::fprintf(stderr, "%s\n", std::string(text).c_str());
-        std::fflush(stdout);
-        std::exit(TerminalRuntime::kFailureStatus);
-    }
-};
 
 // The field names as the store has them, without their prefix: "LastName" for C_:LastName.
 constexpr std::pair<std::string_view, Field> kNames[] = {
@@ -171,7 +149,8 @@ int runContactCommand(const std::vector<std::string>& args, const std::filesyste
     if (!list && !add && !remove) return fail(std::string(kUsage));
 
     if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
-    ContactRuntime runtime;
+    FormTerminalRuntime runtime(
+        {{FormTerminalRuntime::kConfirmDeleteTitle, Button::Ok}, {ContactForm::kCategoryNotFoundTitle, Button::Yes}});
     Table<ContactRecord> contacts(contactLayout(), declared("Contact"));
     if (!cli::openTable(contacts, runtime)) return TerminalRuntime::kFailureStatus;
     int status = 0;

@@ -23,6 +23,14 @@ Button TerminalRuntime::messageBox(const MessageBoxRequest& request) {
     return defaultAnswer(request);
 }
 
+Button FormTerminalRuntime::messageBox(const MessageBoxRequest& request) {
+    for (const auto& [title, answer] : m_answered)
+        if (request.title == title) return answer;
+    if (request.buttons != kButtonOk) return request.buttons & kButtonCancel ? Button::Cancel : Button::No;
+    std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
+    return Button::Ok;
+}
+
 void TerminalRuntime::endProgram(std::string_view text) {
     std::fprintf(stderr, "%s\n", std::string(text).c_str());
     std::fflush(stdout);

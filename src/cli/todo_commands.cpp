@@ -1,7 +1,6 @@
 #include "cli/todo_commands.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 
 #include "base/ascii.h"
@@ -12,7 +11,6 @@
 #include "organizer/todo_form.h"
 #include "organizer/todo_list.h"
 #include "ports/clock.h"
-#include "ports/null_runtime.h"
 #include "ports/settings.h"
 #include "store/store_error.h"
 #include "store/table_handle.h"
@@ -30,21 +28,6 @@ using Field = TodoForm::Field;
 constexpr std::string_view kUsage = "usage: todo list | todo add FIELD=VALUE... | todo done N | todo delete N";
 constexpr std::string_view kFields = "ToDo, Priority, Category, Done, Notes, Resolution";
 constexpr std::string_view kTimePicture = "t1";
-
-// The form's boxes in a terminal: printed as "Title: text", offers to try again declined.
-class TodoRuntime final : public NullRuntime {
-public:
-    Button messageBox(const MessageBoxRequest& request) override {
-        if (request.buttons != kButtonOk) return request.buttons & kButtonCancel ? Button::Cancel : Button::No;
-        std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
-        return Button::Ok;
-    }
-    [[noreturn]] void endProgram(std::string_view text) override {
-        std::fprintf(stderr, "%s\n", std::string(text).c_str());
-        std::fflush(stdout);
-        std::exit(TerminalRuntime::kFailureStatus);
-    }
-};
 
 std::string declared(std::string_view table) { return std::string(findTable(table)->declaredName); }
 
@@ -170,7 +153,7 @@ int runTodoCommand(const std::vector<std::string>& args, const std::filesystem::
     }
 
     if (!cli::prepareStore(dataFolder)) return TerminalRuntime::kFailureStatus;
-    TodoRuntime runtime;
+    FormTerminalRuntime runtime({});
     Table<TodoRecord> todo(todoLayout(), declared("Todo"));
     if (!cli::openTable(todo, runtime)) return TerminalRuntime::kFailureStatus;
     Settings settings;
