@@ -46,12 +46,7 @@ SaveOutcome CategoryForm::ok() {
     if (name.find_first_not_of(' ') == std::string::npos) {
         // The key leaves blank names out, so a blank category would be stored where no list
         // could ever show or delete it.
-        MessageBoxRequest box;
-        box.text = kBlankName;
-        box.title = kInvalidEntryTitle;
-        box.icon = MessageIcon::Exclamation;
-        box.owner = Owner::Window;
-        m_runtime.messageBox(box);
+        showInvalidEntry(m_runtime, kBlankName);
         return SaveOutcome::StayInForm;
     }
     m_table.record().category = name;

@@ -31,7 +31,6 @@ public:
     static constexpr std::string_view kCategoryLabel = "&Category:";
     static constexpr std::string_view kOk = "&OK";
     static constexpr std::string_view kCancel = "Cancel";
-    static constexpr std::string_view kInvalidEntryTitle = "Invalid Entry";
     static constexpr std::string_view kBlankName = "Type the category name.";
     static constexpr int kWidth = 20;
 

@@ -54,12 +54,7 @@ SaveOutcome ContactCategoryForm::ok() {
     const std::string name = FixedText::stored(m_name, kWidth);
     if (name.find_first_not_of(' ') == std::string::npos) {
         // The key leaves blank names out: a blank category could never be listed or deleted.
-        MessageBoxRequest box;
-        box.text = kBlankName;
-        box.title = kInvalidEntryTitle;
-        box.icon = MessageIcon::Exclamation;
-        box.owner = Owner::Window;
-        m_runtime.messageBox(box);
+        showInvalidEntry(m_runtime, kBlankName);
         return SaveOutcome::StayInForm;
     }
     m_table.record().contactCategory = name;

@@ -26,7 +26,6 @@ public:
     static constexpr std::string_view kNameLabel = "&Contact Category:";
     static constexpr std::string_view kOk = "OK";
     static constexpr std::string_view kCancel = "Cancel";
-    static constexpr std::string_view kInvalidEntryTitle = "Invalid Entry";
     static constexpr std::string_view kBlankName = "Type the contact category name.";
     static constexpr int kWidth = 20;
 

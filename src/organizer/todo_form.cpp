@@ -171,12 +171,7 @@ bool TodoForm::ditto(Field field) {
 
 void TodoForm::refuse(Field field, const std::string& message) {
     m_badField = field;
-    MessageBoxRequest box;
-    box.text = message;
-    box.title = kInvalidEntryTitle;
-    box.icon = MessageIcon::Exclamation;
-    box.owner = Owner::Window;
-    m_runtime.messageBox(box);
+    showInvalidEntry(m_runtime, message);
 }
 
 std::optional<std::string> TodoForm::listedCategory(std::string_view name) const {

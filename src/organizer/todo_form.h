@@ -45,7 +45,6 @@ public:
     static constexpr std::string_view kOk = "&Ok";
     static constexpr std::string_view kCancel = "Cancel";
     static constexpr std::string_view kTimePicture = "@t3";
-    static constexpr std::string_view kInvalidEntryTitle = "Invalid Entry";
     // What an empty category becomes, and a new item's priority.
     static constexpr std::string_view kDefaultCategory = "General";
     static constexpr int kDefaultPriority = 5;

@@ -70,12 +70,7 @@ bool HolidayForm::ditto(Field field) {
 
 void HolidayForm::refuse(Field field, const std::string& message) {
     m_badField = field;
-    MessageBoxRequest box;
-    box.text = message;
-    box.title = kInvalidEntryTitle;
-    box.icon = MessageIcon::Exclamation;
-    box.owner = Owner::Window;
-    m_runtime.messageBox(box);
+    showInvalidEntry(m_runtime, message);
 }
 
 SaveOutcome HolidayForm::ok() {

@@ -30,7 +30,6 @@ public:
     static constexpr std::string_view kAnnual = "Repeat Annually";
     static constexpr std::string_view kOk = "&Ok";
     static constexpr std::string_view kCancel = "Cancel";
-    static constexpr std::string_view kInvalidEntryTitle = "Invalid Entry";
     static constexpr std::size_t kNameWidth = 20;
 
     enum class Field { Date, Name, Annual };

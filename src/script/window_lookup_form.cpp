@@ -98,12 +98,7 @@ bool WindowLookupForm::ditto(Field field) {
 
 void WindowLookupForm::refuse(Field field, const std::string& message) {
     m_badField = field;
-    MessageBoxRequest box;
-    box.text = message;
-    box.title = kInvalidEntryTitle;
-    box.icon = MessageIcon::Exclamation;
-    box.owner = Owner::Window;
-    m_runtime.messageBox(box);
+    showInvalidEntry(m_runtime, message);
 }
 
 bool WindowLookupForm::parseInto(WindowLookupRecord& record) {

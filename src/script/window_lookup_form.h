@@ -36,7 +36,6 @@ public:
     static constexpr std::string_view kCancel = "Cancel";
     static constexpr std::string_view kTitlePicture = "@s70";
     static constexpr std::string_view kTimePicture = "@t3";
-    static constexpr std::string_view kInvalidEntryTitle = "Invalid Entry";
 
     enum class Field { Title, Date, Time };
     static constexpr int kFields = 3;

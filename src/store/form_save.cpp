@@ -1,5 +1,6 @@
 #include "store/form_save.h"
 
+#include "ports/runtime.h"
 #include "store/identifier_assigner.h"
 #include "store/warning_reporter.h"
 
@@ -10,6 +11,15 @@ bool readFormRecord(TableHandle& table, std::int64_t recordNumber, WarningReport
     constexpr int kWarnRetrievalError = 35;
     reporter.show(kWarnRetrievalError, table.layout().table, {}, table.lastError());
     return false;
+}
+
+void showInvalidEntry(Runtime& runtime, std::string_view text) {
+    MessageBoxRequest box;
+    box.text = std::string(text);
+    box.title = std::string(kInvalidEntryTitle);
+    box.icon = MessageIcon::Exclamation;
+    box.owner = Owner::Window;
+    runtime.messageBox(box);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 namespace cm {
 
+class Runtime;
 class WarningReporter;
 
 enum class FormMode { Insert, Change, Delete };
@@ -28,6 +29,10 @@ enum class SaveOutcome {
 
 // The record a change or delete form works on, by its number; warning 35 when it cannot be read.
 bool readFormRecord(TableHandle& table, std::int64_t recordNumber, WarningReporter& reporter);
+
+// How a form answers a field's bad input: the text in an "Invalid Entry" box over the form.
+inline constexpr std::string_view kInvalidEntryTitle = "Invalid Entry";
+void showInvalidEntry(Runtime& runtime, std::string_view text);
 
 // How every form adds, changes and deletes its record, with the questions and warnings that go
 // with it. The controller fills the buffer, calls open() when the form opens and save() on OK
