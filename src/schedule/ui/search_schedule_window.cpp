@@ -258,7 +258,20 @@ QWidget* SearchScheduleWindow::bind(int index, QWidget* widget, QWidget* row) {
     return holder;
 }
 
-void SearchScheduleWindow::bindRadios(int index, QButtonGroup* group, const std::vector<std::string_view>& choices) {
+// A choice field as a group of radio buttons named name0, name1…, bound like every data field.
+QWidget* SearchScheduleWindow::radioGroup(std::string_view title, const char* name,
+                                          const std::vector<std::string_view>& choices, int index, bool vertical) {
+    auto* box = new QGroupBox(qs(title));
+    auto* group = new QButtonGroup(box);
+    QBoxLayout* l =
+        vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : static_cast<QBoxLayout*>(new QHBoxLayout(box));
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        auto* r = new QRadioButton(qs(choices[i]), box);
+        r->setObjectName(QString::fromLatin1(name) + QString::number(i));
+        group->addButton(r, static_cast<int>(i));
+        l->addWidget(r);
+    }
+    QWidget* row = bind(index, box);
     m_groups[index] = group;
     m_choices[index] = choices;
     for (QAbstractButton* b : group->buttons()) {
@@ -267,28 +280,13 @@ void SearchScheduleWindow::bindRadios(int index, QButtonGroup* group, const std:
     }
     connect(group, &QButtonGroup::idClicked, this,
             [this, index](int id) { accepted(index, qs(m_choices[index][static_cast<std::size_t>(id)])); });
+    return row;
 }
 
 QWidget* SearchScheduleWindow::buildTaskTab() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    auto radios = [this](std::string_view title, const char* name, const std::vector<std::string_view>& choices,
-                         int index, bool vertical) {
-        auto* box = new QGroupBox(qs(title));
-        auto* group = new QButtonGroup(box);
-        QBoxLayout* l =
-            vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : static_cast<QBoxLayout*>(new QHBoxLayout(box));
-        for (std::size_t i = 0; i < choices.size(); ++i) {
-            auto* r = new QRadioButton(qs(choices[i]), box);
-            r->setObjectName(QString::fromLatin1(name) + QString::number(i));
-            group->addButton(r, static_cast<int>(i));
-            l->addWidget(r);
-        }
-        QWidget* row = bind(index, box);
-        bindRadios(index, group, choices);
-        return row;
-    };
-    v->addWidget(radios("Task Type", "taskTypeOption", list(ScheduleForm::kTaskTypes), F::kTaskType, false));
+    v->addWidget(radioGroup("Task Type", "taskTypeOption", list(ScheduleForm::kTaskTypes), F::kTaskType, false));
 
     auto* form = new QFormLayout;
     auto* category = new QComboBox;
@@ -325,22 +323,8 @@ QWidget* SearchScheduleWindow::buildTaskTab() {
 QWidget* SearchScheduleWindow::buildWhenTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    auto radios = [this](std::string_view title, const char* name, const std::vector<std::string_view>& choices,
-                         int index) {
-        auto* box = new QGroupBox(qs(title));
-        auto* group = new QButtonGroup(box);
-        auto* l = new QVBoxLayout(box);
-        for (std::size_t i = 0; i < choices.size(); ++i) {
-            auto* r = new QRadioButton(qs(choices[i]), box);
-            r->setObjectName(QString::fromLatin1(name) + QString::number(i));
-            group->addButton(r, static_cast<int>(i));
-            l->addWidget(r);
-        }
-        QWidget* row = bind(index, box);
-        bindRadios(index, group, choices);
-        return row;
-    };
-    grid->addWidget(radios("Schedule &Type", "scheduleTypeOption", list(ScheduleForm::kScheduleTypes), 6), 0, 0, 2, 1);
+    grid->addWidget(radioGroup("Schedule &Type", "scheduleTypeOption", list(ScheduleForm::kScheduleTypes), 6, true), 0,
+                    0, 2, 1);
 
     auto flag = [this](int index) {
         auto* box = new QCheckBox(qs(kSearchFields[static_cast<std::size_t>(index)].label));
@@ -366,7 +350,7 @@ QWidget* SearchScheduleWindow::buildWhenTab() {
     everyRow->addRow(qs(kSearchFields[19].label), line(19, 8));
     everyGrid->addLayout(everyRow, 5, 0);
     grid->addWidget(every, 0, 1, 2, 1);
-    grid->addWidget(radios("Every Type", "everyTypeOption", list(ScheduleForm::kEveryTypes), 20), 0, 2, 2, 1);
+    grid->addWidget(radioGroup("Every Type", "everyTypeOption", list(ScheduleForm::kEveryTypes), 20, true), 0, 2, 2, 1);
 
     auto* dates = new QFormLayout;
     dates->addRow(qs(kSearchFields[F::kDate].label), line(F::kDate, 12));

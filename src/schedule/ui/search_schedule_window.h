@@ -73,7 +73,8 @@ private:
     QWidget* buildAdvancedTab();
     // A data field's row: its indicator, then the field (and its label where it has one).
     QWidget* bind(int index, QWidget* field, QWidget* row = nullptr);
-    void bindRadios(int index, QButtonGroup* group, const std::vector<std::string_view>& choices);
+    QWidget* radioGroup(std::string_view title, const char* name, const std::vector<std::string_view>& choices,
+                        int index, bool vertical);
     void show(int index);
     void showAll();
     void changed();
