@@ -4,8 +4,6 @@
 #include <optional>
 
 #include "base/fixed_text.h"
-#include "store/store_connection.h"
-#include "store/table_sql.h"
 
 namespace cm {
 
@@ -36,71 +34,54 @@ bool ScheduleScan::start(std::vector<SearchCriterion> criteria, bool unselect) {
 }
 
 bool ScheduleScan::prepareColumnScan() {
-    m_columnSql.clear();
+    m_columnScan = false;
     m_columnFields.clear();
     m_lastRecord = 0;
     if (!m_schedule.connection()) return false;
-    std::string columns;
     for (const SearchCriterion& c : m_criteria) {
-        const int field = scheduleLayout().fieldIndex(kSearchFields[static_cast<std::size_t>(c.field)].name);
-        if (std::find(m_columnFields.begin(), m_columnFields.end(), field) != m_columnFields.end()) continue;
-        m_columnFields.push_back(field);
-        columns += ", " + TableSql::quote(scheduleLayout().fields[static_cast<std::size_t>(field)].column());
+        const std::string_view name = kSearchFields[static_cast<std::size_t>(c.field)].name;
+        if (std::find(m_columnFields.begin(), m_columnFields.end(), name) == m_columnFields.end())
+            m_columnFields.push_back(name);
     }
-    m_columnSql = "SELECT rec" + columns + " FROM " + TableSql::quote(m_schedule.tableName()) +
-                  " WHERE rec > ? ORDER BY rec LIMIT ?";
+    m_columnScan = true;
     return true;
 }
 
 // The next record of the whole-table scan whose criteria hold, read whole into the buffer;
-// reads at most m_limit rows, counting each one.
-bool ScheduleScan::readColumnRow() {
-    Query query(*m_schedule.connection(), m_columnSql);
-    if (!query.ok()) {
-        m_failed = true;
-        return false;
-    }
-    query.bind(1, m_lastRecord);
-    query.bind(2, std::int64_t{m_limit});
-    const auto& fields = scheduleLayout().fields;
-    int rows = 0;
-    for (;;) {
-        const Query::Step step = query.step();
-        if (step == Query::Step::Error) {
+// reads at most `limit` rows, counting each one.
+bool ScheduleScan::readColumnRow(int limit) {
+    while (limit > 0) {
+        int rows = 0;
+        bool found = false;
+        m_schedule.readFieldsOnly(m_columnFields);
+        const int code = m_schedule.scanInRecordOrder(
+            [&] {
+                ++rows;
+                ++m_read;
+                m_lastRecord = m_schedule.recordNumber();
+                found = matches();
+                return !found;
+            },
+            m_lastRecord, limit);
+        m_schedule.readAllFields();
+        if (code != StoreCode::kOk) {
             m_failed = true;
-            m_schedule.setError(query.error());
             return false;
         }
-        if (step == Query::Step::Done) {
-            if (rows < m_limit) m_ended = true;
+        if (!found) {
+            if (rows < limit) m_ended = true;
             return false;
         }
-        ++rows;
-        ++m_read;
-        m_lastRecord = query.columnInt(0);
-        for (std::size_t i = 0; i < m_columnFields.size(); ++i) {
-            const FieldDef& f = fields[static_cast<std::size_t>(m_columnFields[i])];
-            const int column = static_cast<int>(i) + 1;
-            if (f.setText)
-                f.setText(&m_probe, query.columnView(column));
-            else
-                f.setInt(&m_probe, query.columnInt(column));
-        }
-        bool holds = true;
-        for (const SearchCriterion& c : m_criteria)
-            if (!SearchServices::holds(c, m_probe)) {
-                holds = false;
-                break;
-            }
-        if (!holds) continue;
-        const int code = m_schedule.getByNumber(m_lastRecord);
-        if (code == StoreCode::kOk) return true;
+        const int got = m_schedule.getByNumber(m_lastRecord);
+        if (got == StoreCode::kOk) return true;
         // Deleted between the two reads: it is no longer there to match.
-        if (code != StoreCode::kNotFound && code != StoreCode::kNoRecord) {
+        if (got != StoreCode::kNotFound && got != StoreCode::kNoRecord) {
             m_failed = true;
             return false;
         }
+        limit -= rows;
     }
+    return false;
 }
 
 bool ScheduleScan::tryKeyedScan(std::string_view key, const SearchCriterion& c) {
@@ -166,9 +147,8 @@ bool ScheduleScan::matches() const {
 
 ScheduleScan::Result ScheduleScan::next(int limit) {
     if (m_ended) return Result::End;
-    if (m_path == Path::Table && !m_columnSql.empty()) {
-        m_limit = limit;
-        if (readColumnRow()) return Result::Match;
+    if (m_path == Path::Table && m_columnScan) {
+        if (readColumnRow(limit)) return Result::Match;
         if (m_failed) {
             m_ended = true;
             return Result::Failed;

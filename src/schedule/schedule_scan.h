@@ -68,7 +68,7 @@ private:
     // task only for a match: most of a long scan's time would otherwise go into loading tasks
     // that fail at once.
     bool prepareColumnScan();
-    bool readColumnRow();
+    bool readColumnRow(int limit);
 
     Table<ScheduleRecord>& m_schedule;
     SearchMarks& m_marks;
@@ -82,11 +82,9 @@ private:
     bool m_firstMark = true;
     bool m_ended = false;
     bool m_failed = false;
-    std::string m_columnSql;
-    std::vector<int> m_columnFields;  // per selected column after rec: the layout's field
-    ScheduleRecord m_probe;
+    bool m_columnScan = false;
+    std::vector<std::string_view> m_columnFields;  // the criteria's fields, by name
     std::int64_t m_lastRecord = 0;
-    int m_limit = 0;
 };
 
 }  // namespace cm

@@ -116,12 +116,15 @@ public:
     void readFieldsOnly(const std::vector<std::string_view>& names);
     void readAllFields();
 
-    // Reads the whole table in record order with one statement, so in one consistent view of
-    // the file: each row into the buffer (the fields readFieldsOnly names, else all; the others
-    // are cleared once, before the first row), then visit(), until visit() returns false.
-    // visit() reads the buffer and does not write the table. For listings that make their own
-    // order, where following a key would only add the index's lookups. Leaves no walk set.
-    [[nodiscard]] int scanInRecordOrder(const std::function<bool()>& visit);
+    // Reads the table in record order with one statement, so in one consistent view of the
+    // file: the records after record number `after`, at most `limit` of them (all when
+    // negative), each into the buffer (the fields readFieldsOnly names, else all; the others are
+    // cleared once, before the first row), then visit(), until visit() returns false. visit()
+    // reads the buffer and does not write the table. For listings that make their own order and
+    // scans that test every record, where following a key would only add the index's lookups.
+    // Leaves no walk set.
+    [[nodiscard]] int scanInRecordOrder(const std::function<bool()>& visit, std::int64_t after = 0,
+                                        std::int64_t limit = -1);
 
     // Streaming: writes collect in one transaction until flush() commits it. Callers flush
     // before they return to the event loop (once per tick of bulk work); close() flushes too.

@@ -305,7 +305,7 @@ void TableHandle::readFieldsOnly(const std::vector<std::string_view>& names) {
     dropBatch(true);
 }
 
-int TableHandle::scanInRecordOrder(const std::function<bool()>& visit) {
+int TableHandle::scanInRecordOrder(const std::function<bool()>& visit, std::int64_t after, std::int64_t limit) {
     if (int code = requireOpen(); code != StoreCode::kOk) return code;
     dropBatch(true);
     m_walk = Walk::None;
@@ -317,8 +317,10 @@ int TableHandle::scanInRecordOrder(const std::function<bool()>& visit) {
             fields.push_back(&m_layout.fields[i]);
             sql += ", " + TableSql::quote(m_layout.fields[i].column());
         }
-    Query q(*m_connection, sql + " FROM " + TableSql::quote(tableName()) + " ORDER BY rec");
+    Query q(*m_connection, sql + " FROM " + TableSql::quote(tableName()) + " WHERE rec > ? ORDER BY rec LIMIT ?");
     if (!q.ok()) return fail(q.error());
+    q.bind(1, after);
+    q.bind(2, limit);  // SQLite reads a negative limit as none
     clear();
     for (;;) {
         const Query::Step result = q.step();

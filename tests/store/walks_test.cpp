@@ -106,6 +106,16 @@ TEST_F(WalkTest, AScanInRecordOrderReadsEveryRecordOnceWithTheFieldsAskedFor) {
     EXPECT_TRUE(ordered);
     EXPECT_EQ(t.add(), StoreCode::kNoRecord) << "a record read in part is never written";
 
+    numbers.clear();
+    ASSERT_EQ(t.scanInRecordOrder(
+                  [&] {
+                      numbers.push_back(t.record().number);
+                      return true;
+                  },
+                  2, 3),
+              0);
+    EXPECT_EQ(numbers, (std::vector<std::int32_t>{3, 4, 5})) << "after a record number, a limited count";
+
     int visited = 0;
     ASSERT_EQ(t.scanInRecordOrder([&] { return ++visited < 2; }), 0);
     EXPECT_EQ(visited, 2) << "the visit stops the scan";
