@@ -28,13 +28,12 @@ bool SearchMarks::unmarkTask(std::int16_t table, std::int64_t recordNumber) {
 bool SearchMarks::isTaskMarked(std::int16_t table, std::int64_t recordNumber) { return find(table, recordNumber); }
 
 std::int64_t SearchMarks::countMarks(std::int16_t table) {
-    std::int64_t count = 0;
-    for (std::int64_t mark = markAfter(table, 0); mark != 0; mark = markAfter(table, mark)) ++count;
-    return count;
+    return static_cast<std::int64_t>(markedRecords(table)->size());
 }
 
 bool SearchMarks::clearMarks(std::int16_t table) {
-    for (std::int64_t mark = markAfter(table, 0); mark != 0; mark = markAfter(table, mark))
+    const auto marks = markedRecords(table);
+    for (const std::int64_t mark : *marks)
         if (!unmarkTask(table, mark)) return false;
     return true;
 }
