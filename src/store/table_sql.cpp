@@ -84,6 +84,16 @@ std::string TableSql::partialSelect(const std::vector<bool>& read) const {
     return "SELECT " + columns + " FROM " + m_quoted;
 }
 
+std::string TableSql::restrictedWalk(std::string walk, std::string_view setTable, bool followKey) {
+    // Every walk's text ends in its ORDER BY, and its select list holds no WHERE.
+    const std::size_t order = walk.rfind(" ORDER BY ");
+    const bool where = walk.find(" WHERE ") < order;
+    // A unary plus keeps SQLite from reading the set through the record number.
+    walk.insert(order,
+                std::string(where ? " AND " : " WHERE ") + (followKey ? "+" : "") + "rec IN " + std::string(setTable));
+    return walk;
+}
+
 const TableSql::WalkSql& TableSql::rangedWalks(int key, int rangeLength) const {
     WalkSql& w = m_keys[key].ranged[static_cast<std::size_t>(rangeLength - 1)];
     if (!w.start[0].empty()) return w;

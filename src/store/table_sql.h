@@ -64,6 +64,9 @@ public:
     // The fields such a select reads: those marked and every key's.
     std::vector<bool> partialFields(const std::vector<bool>& read) const;
     const std::string& select() const { return m_select; }
+    // A walk's text that sees only the records in a table of record numbers (one column, rec);
+    // followKey keeps SQLite to the walk's key instead of reading the set first.
+    static std::string restrictedWalk(std::string walk, std::string_view setTable, bool followKey);
 
 private:
     struct WalkSql {

@@ -220,17 +220,13 @@ int TableHandle::fillBatch(bool forward) {
         partial = m_sql->partialSelect(m_partialRead) + sql.substr(m_sql->select().size());
         read = m_sql->partialFields(m_partialRead);
     }
+    const std::string* walkText = partial.empty() ? &sql : &partial;
     std::string restricted;
     if (m_restricted) {
-        // Every walk's text ends in its ORDER BY; the select list before it holds no WHERE.
-        restricted = partial.empty() ? sql : partial;
-        const std::size_t order = restricted.rfind(" ORDER BY ");
-        const bool where = restricted.find(" WHERE ") < order;
-        // A unary plus keeps SQLite from reading the set through the record number.
-        restricted.insert(order, std::string(where ? " AND " : " WHERE ") + (m_restrictionFollowsKey ? "+" : "") +
-                                     "rec IN " + m_restrictionTable);
+        restricted = TableSql::restrictedWalk(*walkText, m_restrictionTable, m_restrictionFollowsKey);
+        walkText = &restricted;
     }
-    Query q(*m_connection, !restricted.empty() ? restricted : partial.empty() ? sql : partial);
+    Query q(*m_connection, *walkText);
     if (!q.ok()) return fail(q.error());
     int index = 1;
     for (int i = 0; i < ranged; ++i) bindValue(q, index++, m_range[i]);
