@@ -1,6 +1,8 @@
 #include "schedule/schedule_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -312,7 +314,7 @@ TEST_F(ScheduleListTest, MenuGreysRecordEntriesAndScriptingFollowsTheTaskType) {
 
 TEST_F(ScheduleListTest, SelectedTabListsMarkedTasksOnce) {
     const std::int64_t a = task(1, today, Time::fromHms(9, 0));
-    task(2, today, Time::fromHms(10, 0));
+    const std::int64_t b = task(2, today, Time::fromHms(10, 0));
     const std::int64_t c = task(3, today + 2, Time::fromHms(9, 0));
     open();
     SearchMarks& marks = browser->marks();
@@ -338,6 +340,20 @@ TEST_F(ScheduleListTest, SelectedTabListsMarkedTasksOnce) {
     ASSERT_EQ(schedule.erase(), 0);
     list->refresh();
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"Task 1", "Task 4"}));
+    // So does a mark another process set: a search run in the terminal, say.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CatalogTable<TagFileRecord> theirs{tagFileLayout()};
+        if (theirs.open() != 0) _exit(1);
+        SearchMarks theirMarks(theirs);
+        _exit(theirMarks.markTask(SearchMarks::kScheduleTable, b, 2) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    list->refresh();
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Task 1", "Task 2", "Task 4"}));
     EXPECT_TRUE(marks.clearMarks(SearchMarks::kScheduleTable));
     EXPECT_EQ(marks.countMarks(SearchMarks::kScheduleTable), 0);
     EXPECT_EQ(marks.countMarks(2), 1);
